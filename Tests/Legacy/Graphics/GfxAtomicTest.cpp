@@ -1,10 +1,12 @@
 #include "GfxWorldTestEngine.h"
 
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxLight.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 
@@ -735,4 +737,303 @@ TEST(GfxObjectClone, CopyCallbacksThatDestroyTheSourceOrTheCopyFailTheClone)
         GfxFrameDestroy(s_pGfxObjectCloneFrame);
     }
     s_bGfxObjectClonePooled = false;
+}
+
+namespace
+{
+// The phases of a model's destruction, each met by the destructor of an
+// extension slot of what it destroys then: the model's own, its atomic's, its
+// light's, its camera's, and those of the frames of its hierarchy.
+enum class EModelPhase
+{
+    TheModel,
+    ItsAtomics,
+    ItsLights,
+    ItsCameras,
+    ItsFrames,
+};
+// What the destructor does to the dying model, or around it.
+enum class EModelPhaseAct
+{
+    AddALoneLight,
+    AddAnotherModelsLight,
+    AddTheDyingLightAgain, // in the lights' phase
+    AddALoneCamera,
+    AddAnotherModelsCamera,
+    AddTheDyingCameraAgain, // in the cameras' phase
+    AddALoneAtomic,
+    SetALoneFrame,
+    LinkALoneFrameUnderItsRoot, // taken into the hierarchy before its frames' phase
+    DestroyAnotherModel,
+    DestroyAModelOnItsRoot,  // another model naming the dying one's root frame as its own
+    DestroyAModelOnItsChild, // another model naming the root's child as its root
+    DestroyTheWorld,
+};
+
+struct SModelPhaseProbe
+{
+    EModelPhase m_ePhase = EModelPhase::TheModel;
+    EModelPhaseAct m_eAct = EModelPhaseAct::AddALoneLight;
+    GfxModel* m_pModel = nullptr; // the dying one
+    GfxAtomic* m_pItsAtomic = nullptr;
+    GfxLight* m_pItsLight = nullptr;
+    GfxCamera* m_pItsCamera = nullptr;
+    GfxModel* m_pOther = nullptr;  // with a light, a camera, an atomic and a root frame of its own
+    GfxModel* m_pSharer = nullptr; // on a frame of the dying model's hierarchy
+    GfxLight* m_pOthersLight = nullptr;
+    GfxCamera* m_pOthersCamera = nullptr;
+    GfxWorld* m_pWorld = nullptr; // the dying model, its light and its camera are in it
+    GfxLight* m_pLoneLight = nullptr;
+    GfxCamera* m_pLoneCamera = nullptr;
+    GfxAtomic* m_pLoneAtomic = nullptr;
+    GfxFrame* m_pLoneFrame = nullptr;
+    GfxFrame* m_pRoot = nullptr; // the dying model's
+    GfxFrame* m_pLinkAnswer = nullptr;
+    int m_iActs = 0;
+    GfxModel* m_pAnswer = nullptr; // an add's or a set's
+    int m_iDestroyAnswer = -1;
+};
+SModelPhaseProbe* g_pModelPhaseProbe = nullptr;
+
+void ModelPhaseAct(EModelPhase a_ePhase, const void* a_pObject)
+{
+    SModelPhaseProbe* pProbe = g_pModelPhaseProbe;
+    if (!pProbe || pProbe->m_ePhase != a_ePhase || pProbe->m_iActs)
+        return;
+    const void* const apPhaseObjects[] = {pProbe->m_pModel, pProbe->m_pItsAtomic, pProbe->m_pItsLight,
+                                          pProbe->m_pItsCamera, nullptr};
+    const void* pPhaseObject = apPhaseObjects[int(a_ePhase)];
+    if (pPhaseObject && pPhaseObject != a_pObject)
+        return;
+    ++pProbe->m_iActs;
+    switch (pProbe->m_eAct)
+    {
+    case EModelPhaseAct::AddALoneLight:
+        pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pLoneLight);
+        break;
+    case EModelPhaseAct::AddAnotherModelsLight:
+        pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pOthersLight);
+        break;
+    case EModelPhaseAct::AddTheDyingLightAgain:
+        pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pItsLight);
+        break;
+    case EModelPhaseAct::AddALoneCamera:
+        pProbe->m_pAnswer = GfxModelAddCamera(pProbe->m_pModel, pProbe->m_pLoneCamera);
+        break;
+    case EModelPhaseAct::AddAnotherModelsCamera:
+        pProbe->m_pAnswer = GfxModelAddCamera(pProbe->m_pModel, pProbe->m_pOthersCamera);
+        break;
+    case EModelPhaseAct::AddTheDyingCameraAgain:
+        pProbe->m_pAnswer = GfxModelAddCamera(pProbe->m_pModel, pProbe->m_pItsCamera);
+        break;
+    case EModelPhaseAct::AddALoneAtomic:
+        pProbe->m_pAnswer = GfxModelAddAtomic(pProbe->m_pModel, pProbe->m_pLoneAtomic);
+        break;
+    case EModelPhaseAct::SetALoneFrame:
+        pProbe->m_pAnswer = GfxModelSetFrame(pProbe->m_pModel, pProbe->m_pLoneFrame);
+        break;
+    case EModelPhaseAct::LinkALoneFrameUnderItsRoot:
+        pProbe->m_pLinkAnswer = GfxFrameAddChild(pProbe->m_pRoot, pProbe->m_pLoneFrame);
+        break;
+    case EModelPhaseAct::DestroyAnotherModel:
+        pProbe->m_iDestroyAnswer = GfxModelDestroy(pProbe->m_pOther);
+        break;
+    case EModelPhaseAct::DestroyAModelOnItsRoot:
+    case EModelPhaseAct::DestroyAModelOnItsChild:
+        pProbe->m_iDestroyAnswer = GfxModelDestroy(pProbe->m_pSharer);
+        break;
+    case EModelPhaseAct::DestroyTheWorld:
+        pProbe->m_iDestroyAnswer = GfxWorldDestroy(pProbe->m_pWorld);
+        break;
+    }
+}
+
+template <EModelPhase t_ePhase> void* ModelPhaseDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    ModelPhaseAct(t_ePhase, a_pObject);
+    return a_pObject;
+}
+
+constexpr std::uint32_t ModelPhaseSlotId = 0xF7;
+
+int GfxAttachModelPhaseSlots()
+{
+    return GfxWorldLibraryAttach() &&
+                   GfxModelRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::TheModel>, nullptr) >= 0 &&
+                   GfxAtomicRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                              &ModelPhaseDestruct<EModelPhase::ItsAtomics>, nullptr) >= 0 &&
+                   GfxLightRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::ItsLights>, nullptr) >= 0 &&
+                   GfxCameraRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                              &ModelPhaseDestruct<EModelPhase::ItsCameras>, nullptr) >= 0 &&
+                   GfxFrameRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::ItsFrames>, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A callback of any phase of a model's destruction can add no light, camera
+// or atomic to the dying model, nor set its frame: the call answers null and
+// changes nothing, so what the caller holds is neither destroyed with the
+// model nor left naming it. Another model or the world destroyed there goes
+// on its own; the dying model's destruction ends as it would have.
+TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayDestroyOthers)
+{
+    GfxStartedEngine oEngine(&GfxAttachModelPhaseSlots);
+    ASSERT_TRUE(oEngine.Started());
+    struct SPhase
+    {
+        const char* m_pName;
+        EModelPhase m_ePhase;
+    };
+    const SPhase aPhases[] = {
+        {"the model's slots", EModelPhase::TheModel}, {"its atomics", EModelPhase::ItsAtomics},
+        {"its lights", EModelPhase::ItsLights},       {"its cameras", EModelPhase::ItsCameras},
+        {"its frames", EModelPhase::ItsFrames},
+    };
+    struct SAct
+    {
+        const char* m_pName;
+        EModelPhaseAct m_eAct;
+    };
+    const SAct aActs[] = {
+        {"add a lone light", EModelPhaseAct::AddALoneLight},
+        {"add another model's light", EModelPhaseAct::AddAnotherModelsLight},
+        {"add the dying light again", EModelPhaseAct::AddTheDyingLightAgain},
+        {"add a lone camera", EModelPhaseAct::AddALoneCamera},
+        {"add another model's camera", EModelPhaseAct::AddAnotherModelsCamera},
+        {"add the dying camera again", EModelPhaseAct::AddTheDyingCameraAgain},
+        {"add a lone atomic", EModelPhaseAct::AddALoneAtomic},
+        {"set a lone frame", EModelPhaseAct::SetALoneFrame},
+        {"link a lone frame under its root", EModelPhaseAct::LinkALoneFrameUnderItsRoot},
+        {"destroy another model", EModelPhaseAct::DestroyAnotherModel},
+        {"destroy a model on its root frame", EModelPhaseAct::DestroyAModelOnItsRoot},
+        {"destroy a model on its child frame", EModelPhaseAct::DestroyAModelOnItsChild},
+        {"destroy the world", EModelPhaseAct::DestroyTheWorld},
+    };
+    for (const SPhase& rPhase : aPhases)
+        for (const SAct& rAct : aActs)
+        {
+            if ((rAct.m_eAct == EModelPhaseAct::AddTheDyingLightAgain &&
+                 rPhase.m_ePhase != EModelPhase::ItsLights) ||
+                (rAct.m_eAct == EModelPhaseAct::AddTheDyingCameraAgain &&
+                 rPhase.m_ePhase != EModelPhase::ItsCameras))
+                continue;
+            SCOPED_TRACE(std::string(rPhase.m_pName) + ": " + rAct.m_pName);
+            SModelPhaseProbe oProbe;
+            oProbe.m_ePhase = rPhase.m_ePhase;
+            oProbe.m_eAct = rAct.m_eAct;
+            const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+            oProbe.m_pWorld = GfxWorldCreate(&oBox);
+            ASSERT_NE(oProbe.m_pWorld, nullptr);
+
+            // The dying model: a root with a child, which carries its atomic,
+            // light and camera.
+            oProbe.m_pModel = GfxModelCreate();
+            GfxFrame* const pRoot = GfxFrameCreate();
+            GfxFrame* const pChild = GfxFrameCreate();
+            oProbe.m_pItsAtomic = GfxAtomicCreate();
+            oProbe.m_pItsLight = GfxLightCreate(1);
+            oProbe.m_pItsCamera = GfxCameraCreate();
+            ASSERT_TRUE(oProbe.m_pModel && pRoot && pChild && oProbe.m_pItsAtomic && oProbe.m_pItsLight &&
+                        oProbe.m_pItsCamera);
+            ASSERT_EQ(GfxFrameAddChild(pRoot, pChild), pRoot);
+            ASSERT_EQ(GfxModelSetFrame(oProbe.m_pModel, pRoot), oProbe.m_pModel);
+            oProbe.m_pRoot = pRoot;
+            GfxAtomicSetFrame(oProbe.m_pItsAtomic, pChild);
+            GfxLightSetFrame(oProbe.m_pItsLight, pChild);
+            GfxCameraSetFrame(oProbe.m_pItsCamera, pChild);
+            ASSERT_EQ(GfxModelAddAtomic(oProbe.m_pModel, oProbe.m_pItsAtomic), oProbe.m_pModel);
+            ASSERT_EQ(GfxModelAddLight(oProbe.m_pModel, oProbe.m_pItsLight), oProbe.m_pModel);
+            ASSERT_EQ(GfxModelAddCamera(oProbe.m_pModel, oProbe.m_pItsCamera), oProbe.m_pModel);
+            ASSERT_EQ(GfxModelAddToWorld(oProbe.m_pWorld, oProbe.m_pModel), oProbe.m_pWorld);
+            ASSERT_EQ(GfxLightAddToWorld(oProbe.m_pWorld, oProbe.m_pItsLight), oProbe.m_pWorld);
+            ASSERT_EQ(GfxCameraAddToWorld(oProbe.m_pWorld, oProbe.m_pItsCamera), oProbe.m_pWorld);
+
+            // Another model with members of its own, and lone members.
+            oProbe.m_pOther = GfxModelCreate();
+            GfxFrame* const pOthersRoot = GfxFrameCreate();
+            GfxAtomic* const pOthersAtomic = GfxAtomicCreate();
+            oProbe.m_pOthersLight = GfxLightCreate(1);
+            oProbe.m_pOthersCamera = GfxCameraCreate();
+            oProbe.m_pLoneLight = GfxLightCreate(1);
+            oProbe.m_pLoneCamera = GfxCameraCreate();
+            oProbe.m_pLoneAtomic = GfxAtomicCreate();
+            oProbe.m_pLoneFrame = GfxFrameCreate();
+            ASSERT_TRUE(oProbe.m_pOther && pOthersRoot && pOthersAtomic && oProbe.m_pOthersLight &&
+                        oProbe.m_pOthersCamera && oProbe.m_pLoneLight && oProbe.m_pLoneCamera &&
+                        oProbe.m_pLoneAtomic && oProbe.m_pLoneFrame);
+            ASSERT_EQ(GfxModelSetFrame(oProbe.m_pOther, pOthersRoot), oProbe.m_pOther);
+            ASSERT_EQ(GfxModelAddAtomic(oProbe.m_pOther, pOthersAtomic), oProbe.m_pOther);
+            ASSERT_EQ(GfxModelAddLight(oProbe.m_pOther, oProbe.m_pOthersLight), oProbe.m_pOther);
+            ASSERT_EQ(GfxModelAddCamera(oProbe.m_pOther, oProbe.m_pOthersCamera), oProbe.m_pOther);
+            if (rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsRoot ||
+                rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsChild)
+            {
+                oProbe.m_pSharer = GfxModelCreate();
+                ASSERT_NE(oProbe.m_pSharer, nullptr);
+                GfxFrame* const pShared =
+                    rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsRoot ? pRoot : pChild;
+                ASSERT_EQ(GfxModelSetFrame(oProbe.m_pSharer, pShared), oProbe.m_pSharer);
+            }
+            GfxFrameSyncDirty();
+
+            g_pModelPhaseProbe = &oProbe;
+            EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+            g_pModelPhaseProbe = nullptr;
+            EXPECT_EQ(oProbe.m_iActs, 1);
+            const bool bOtherGone = rAct.m_eAct == EModelPhaseAct::DestroyAnotherModel;
+            const bool bWorldGone = rAct.m_eAct == EModelPhaseAct::DestroyTheWorld;
+            // A frame linked under the root before the frames' phase is
+            // destroyed with the hierarchy; in that phase it is refused.
+            const bool bLinked = rAct.m_eAct == EModelPhaseAct::LinkALoneFrameUnderItsRoot;
+            const bool bLoneFrameGone = bLinked && rPhase.m_ePhase != EModelPhase::ItsFrames;
+            if (bOtherGone || bWorldGone || oProbe.m_pSharer)
+                EXPECT_EQ(oProbe.m_iDestroyAnswer, 1);
+            else if (bLinked)
+                EXPECT_EQ(oProbe.m_pLinkAnswer, bLoneFrameGone ? pRoot : nullptr);
+            else
+                EXPECT_EQ(oProbe.m_pAnswer, nullptr);
+
+            // What the test holds is where it was: the lone members in no
+            // model, the other model's in it.
+            if (!bOtherGone)
+            {
+                EXPECT_EQ(GfxLightGetModel(oProbe.m_pOthersLight), oProbe.m_pOther);
+                EXPECT_EQ(GfxCameraGetModel(oProbe.m_pOthersCamera), oProbe.m_pOther);
+                EXPECT_EQ(GfxModelCountLights(oProbe.m_pOther), 1);
+                EXPECT_EQ(GfxModelCountCameras(oProbe.m_pOther), 1);
+                EXPECT_EQ(GfxModelCountAtomics(oProbe.m_pOther), 1);
+                EXPECT_EQ(GfxModelGetFrame(oProbe.m_pOther), pOthersRoot);
+            }
+            EXPECT_EQ(GfxLightGetModel(oProbe.m_pLoneLight), nullptr);
+            EXPECT_EQ(GfxCameraGetModel(oProbe.m_pLoneCamera), nullptr);
+            EXPECT_EQ(oProbe.m_pLoneAtomic->m_pModel, nullptr);
+            if (!bLoneFrameGone)
+            {
+                EXPECT_EQ(GfxFrameGetRoot(oProbe.m_pLoneFrame), oProbe.m_pLoneFrame);
+                EXPECT_EQ(GfxFrameCount(oProbe.m_pLoneFrame), 1);
+            }
+            if (!bWorldGone)
+            {
+                const auto Empty = [](const GfxLink& a_rHead) { return a_rHead.m_pNext == &a_rHead; };
+                EXPECT_EQ(oProbe.m_pWorld->m_iModelCount, 0);
+                EXPECT_TRUE(Empty(oProbe.m_pWorld->m_oModels));
+                EXPECT_TRUE(Empty(oProbe.m_pWorld->m_oGlobalLights));
+                EXPECT_TRUE(Empty(oProbe.m_pWorld->m_oCameras));
+                EXPECT_EQ(GfxWorldDestroy(oProbe.m_pWorld), 1);
+            }
+
+            // Each is destroyed once more, by the test.
+            if (!bOtherGone)
+                EXPECT_EQ(GfxModelDestroy(oProbe.m_pOther), 1);
+            EXPECT_EQ(GfxLightDestroy(oProbe.m_pLoneLight), 1);
+            EXPECT_EQ(GfxCameraDestroy(oProbe.m_pLoneCamera), 1);
+            EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pLoneAtomic), 1);
+            if (!bLoneFrameGone)
+                EXPECT_EQ(GfxFrameDestroy(oProbe.m_pLoneFrame), 1);
+            GfxTakeError();
+        }
 }

@@ -1,6 +1,7 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 
 #include "GfxTestEngine.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
 
 #include "Kernel/Threads/oCCriticalSection.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <thread>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -724,4 +726,192 @@ TEST_F(GfxFrameTest, AFrameCannotBecomeItsOwnAncestor)
     EXPECT_EQ(2, GfxFrameCount(pRoot));
     GfxFrameDestroyHierarchy(pRoot);
     GfxTakeError();
+}
+
+namespace
+{
+// What the first slot destructor run by a hierarchy's destruction (A1's, of
+// R{A{A1}, B}) does to the hierarchy, or with the lone frame P.
+enum class EGfxTeardownAct
+{
+    TakeOutA,
+    LinkPUnderA,
+    LinkAUnderP,
+    DestroyA,
+    DestroyAAndBuildAnother, // a frame built at once, in A's storage if A was freed
+    FreeA,                   // given back to the pool: its life ends, nothing else is undone
+    FreeAAndBuildAnother,
+    DestroyA1, // the frame being destructed
+    DestroyTheHierarchyAgain,
+    DestroyP,
+};
+struct SGfxTeardown
+{
+    EGfxTeardownAct m_eAct = EGfxTeardownAct::TakeOutA;
+    GfxFrame* m_apFrames[5] = {};         // R, A, A1, B, P
+    std::vector<GfxFrame*> m_vDestructed; // every slot destructor's frame, in order
+    bool m_bActed = false;
+    GfxFrame* m_pLinkAnswer = reinterpret_cast<GfxFrame*>(1);
+    int m_iDestroyAnswer = -1;
+    GfxFrame* m_pBuilt = nullptr;
+    bool m_bBuiltInPlace = false;
+};
+SGfxTeardown* s_pGfxTeardown = nullptr;
+
+void* GfxTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxTeardown* p = s_pGfxTeardown;
+    if (!p)
+        return a_pObject;
+    p->m_vDestructed.push_back(static_cast<GfxFrame*>(a_pObject));
+    if (p->m_bActed)
+        return a_pObject;
+    p->m_bActed = true;
+    GfxFrame* const pR = p->m_apFrames[0];
+    GfxFrame* const pA = p->m_apFrames[1];
+    GfxFrame* const pA1 = p->m_apFrames[2];
+    GfxFrame* const pP = p->m_apFrames[4];
+    switch (p->m_eAct)
+    {
+    case EGfxTeardownAct::TakeOutA:
+        p->m_pLinkAnswer = GfxFrameRemoveChild(pA);
+        break;
+    case EGfxTeardownAct::LinkPUnderA:
+        p->m_pLinkAnswer = GfxFrameAddChild(pA, pP);
+        break;
+    case EGfxTeardownAct::LinkAUnderP:
+        p->m_pLinkAnswer = GfxFrameAddChild(pP, pA);
+        break;
+    case EGfxTeardownAct::DestroyA:
+        p->m_iDestroyAnswer = GfxFrameDestroy(pA);
+        break;
+    case EGfxTeardownAct::DestroyAAndBuildAnother:
+        p->m_iDestroyAnswer = GfxFrameDestroy(pA);
+        p->m_pBuilt = GfxFrameCreate();
+        break;
+    case EGfxTeardownAct::FreeA:
+        GfxFrameFree(pA);
+        break;
+    case EGfxTeardownAct::FreeAAndBuildAnother:
+        GfxFrameFree(pA);
+        p->m_pBuilt = GfxFrameCreate();
+        p->m_bBuiltInPlace = p->m_pBuilt == pA;
+        break;
+    case EGfxTeardownAct::DestroyA1:
+        p->m_iDestroyAnswer = GfxFrameDestroy(pA1);
+        break;
+    case EGfxTeardownAct::DestroyTheHierarchyAgain:
+        p->m_iDestroyAnswer = GfxFrameDestroyHierarchy(pR);
+        break;
+    case EGfxTeardownAct::DestroyP:
+        p->m_iDestroyAnswer = GfxFrameDestroy(pP);
+        break;
+    }
+    return a_pObject;
+}
+// Plain free lists (each frame its own allocation, so ASan sees a freed one
+// used) or pooled ones (a freed frame's storage is the next one made),
+// installed after the engine's init made entries the plain way.
+bool s_bGfxTeardownPooled = false;
+GfxFreeList* GfxTeardownFreeEither(GfxFreeList* a_pList, void* a_pEntry)
+{
+    if (!GfxFreeListFreePooled(a_pList, a_pEntry))
+        GfxFree(a_pEntry);
+    return a_pList;
+}
+int GfxAttachTeardownAct()
+{
+    if (s_bGfxTeardownPooled)
+    {
+        g_pGfxEngine->m_pfnFreeListAlloc = &GfxFreeListAllocPooled;
+        g_pGfxEngine->m_pfnFreeListFree = &GfxTeardownFreeEither;
+    }
+    return GfxFrameRegisterExtension(4, 0xF5, nullptr, &GfxTeardownDestruct, nullptr) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// A slot destructor run by a hierarchy's destruction can neither take a frame
+// of it out, link one elsewhere or link a frame under one (null), nor destroy
+// one again (0): each frame of the hierarchy is destructed and freed once, by
+// the destruction under way, and a frame outside it (P, or one built then) is
+// left alone or destroyed as asked.
+TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
+{
+    for (const bool bPooled : {false, true})
+    {
+        s_bGfxTeardownPooled = bPooled;
+        GfxStartedEngine oEngine(&GfxAttachTeardownAct);
+        ASSERT_TRUE(oEngine.Started());
+        using A = EGfxTeardownAct;
+        struct SCase
+        {
+            const char* m_pszName;
+            A m_eAct;
+            bool m_bLink;  // else a destroy
+            int m_iAnswer; // the destroy's (-1: none)
+        };
+        const SCase aCases[] = {
+            {"take A out", A::TakeOutA, true, 0},
+            {"link P under A", A::LinkPUnderA, true, 0},
+            {"link A under P", A::LinkAUnderP, true, 0},
+            {"destroy A", A::DestroyA, false, 0},
+            {"destroy A and build another", A::DestroyAAndBuildAnother, false, 0},
+            {"free A", A::FreeA, false, -1},
+            {"free A and build another in its storage", A::FreeAAndBuildAnother, false, -1},
+            {"destroy A1, being destructed", A::DestroyA1, false, 0},
+            {"destroy the hierarchy again", A::DestroyTheHierarchyAgain, false, 0},
+            {"destroy P", A::DestroyP, false, 1},
+        };
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.m_pszName) + (bPooled ? ", pooled" : ", plain"));
+            SGfxTeardown oTeardown;
+            oTeardown.m_eAct = c.m_eAct;
+            GfxFrame* const pR = GfxFrameCreate();
+            GfxFrame* const pA = GfxFrameCreate();
+            GfxFrame* const pA1 = GfxFrameCreate();
+            GfxFrame* const pB = GfxFrameCreate();
+            GfxFrame* const pP = GfxFrameCreate();
+            ASSERT_TRUE(pR && pA && pA1 && pB && pP);
+            GfxFrameAddChild(pR, pA);
+            GfxFrameAddChild(pR, pB);
+            GfxFrameAddChild(pA, pA1);
+            GfxFrame* const apFrames[] = {pR, pA, pA1, pB, pP};
+            std::copy(std::begin(apFrames), std::end(apFrames), oTeardown.m_apFrames);
+
+            s_pGfxTeardown = &oTeardown;
+            EXPECT_EQ(1, GfxFrameDestroyHierarchy(pR));
+            s_pGfxTeardown = nullptr;
+            ASSERT_FALSE(oTeardown.m_vDestructed.empty());
+            EXPECT_EQ(pA1, oTeardown.m_vDestructed.front()); // the case acts where it says
+            if (c.m_bLink)
+                EXPECT_EQ(nullptr, oTeardown.m_pLinkAnswer);
+            else
+                EXPECT_EQ(c.m_iAnswer, oTeardown.m_iDestroyAnswer);
+            // R, A, A1 and B each once, children first; P when it was destroyed;
+            // A not when it was freed (its life ended: passed over).
+            std::vector<GfxFrame*> vExpected{pA1, pA, pB, pR};
+            if (c.m_eAct == A::DestroyP)
+                vExpected.insert(vExpected.begin() + 1, pP);
+            if (c.m_eAct == A::FreeA || c.m_eAct == A::FreeAAndBuildAnother)
+                vExpected.erase(vExpected.begin() + 1);
+            if (c.m_eAct == A::FreeAAndBuildAnother && bPooled)
+                EXPECT_TRUE(oTeardown.m_bBuiltInPlace); // the case is what it says
+            EXPECT_EQ(vExpected, oTeardown.m_vDestructed);
+            if (c.m_eAct != A::DestroyP)
+            {
+                EXPECT_EQ(pP, GfxFrameGetRoot(pP));
+                EXPECT_EQ(1, GfxFrameCount(pP));
+                EXPECT_EQ(1, GfxFrameDestroy(pP));
+            }
+            if (oTeardown.m_pBuilt)
+            {
+                EXPECT_EQ(oTeardown.m_pBuilt, GfxFrameGetRoot(oTeardown.m_pBuilt));
+                EXPECT_EQ(1, GfxFrameDestroy(oTeardown.m_pBuilt));
+            }
+            EXPECT_TRUE(GfxDirtyRoots().empty());
+            GfxTakeError();
+        }
+    }
+    s_bGfxTeardownPooled = false;
 }

@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Kernel/Threads/oCCriticalSection.h"
 
 #include <algorithm>
@@ -280,6 +281,13 @@ bool GfxFrameWouldCycle(const GfxFrame* a_pParent, const GfxFrame* a_pChild)
     return false;
 }
 
+// True when either frame belongs to a hierarchy being destroyed: it is freed
+// with it, and takes no part in a link (nothing recorded).
+bool GfxFrameEitherTornDown(const GfxFrame* a_pParent, const GfxFrame* a_pChild)
+{
+    return ((a_pParent->m_oObject.m_uPrivateFlags | a_pChild->m_oObject.m_uPrivateFlags) & GfxFramePrivateTornDown) != 0;
+}
+
 // Links the child first under the parent and gives its subtree the parent's
 // root; no dirty handling.
 void GfxFrameLink(GfxFrame* a_pParent, GfxFrame* a_pChild)
@@ -319,7 +327,7 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
         return nullptr;
     pCopy->m_oObject = a_pSource->m_oObject;
     // A copy lives in the pool and starts off the dirty list.
-    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic));
+    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic | GfxFramePrivateTornDown));
     pCopy->m_oObject.m_pParent = nullptr;
     GfxLinkInit(&pCopy->m_oDirtyLink);
     pCopy->m_oModel = a_pSource->m_oModel;
@@ -496,6 +504,8 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame)
 
 void GfxFrameDestruct(GfxFrame* a_pFrame)
 {
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+        return;
     a_pFrame->m_oLife.Invalidate();
     a_pFrame->m_oLinks.Invalidate();
     a_pFrame->m_pRoot->m_oShape.Invalidate();
@@ -530,6 +540,8 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
 {
     if (!a_pFrame)
         return 1;
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+        return 0; // the hierarchy's destruction under way frees it
     GfxFrameDestruct(a_pFrame);
     GfxFrameFree(a_pFrame);
     return 1;
@@ -537,6 +549,8 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
 
 int GfxFrameDeinit(GfxFrame* a_pFrame)
 {
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+        return 0;
     GfxFrameDestruct(a_pFrame);
     return 1;
 }
@@ -545,14 +559,31 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
 {
     if (!a_pFrame)
         return 1;
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+        return 0;
     GfxFrameUnlinkFromParent(a_pFrame);
     std::vector<GfxFrame*> vFrames;
-    GfxFrameWalkSubtree(a_pFrame, [&vFrames](GfxFrame* a_pVisited) { vFrames.push_back(a_pVisited); });
-    // Children before their parents.
-    for (auto it = vFrames.rbegin(); it != vFrames.rend(); ++it)
+    GfxFrameWalkSubtree(a_pFrame, [&vFrames](GfxFrame* a_pVisited) {
+        a_pVisited->m_oObject.m_uPrivateFlags |= GfxFramePrivateTornDown;
+        vFrames.push_back(a_pVisited);
+    });
+    // Children before their parents. Every frame listed is torn down before
+    // the first slot destructor runs, so none of them can be destroyed again,
+    // taken out or linked elsewhere, and none takes a child: each is freed
+    // once, here. One a destructor frees (GfxFrameFree, which ends its life)
+    // is passed over, also when another frame is built in its storage.
+    const std::uint32_t uCount = std::uint32_t(vFrames.size());
+    oCLifeGuardArray oAlive(uCount);
+    for (std::uint32_t u = 0; u < uCount; ++u)
+        oAlive.Guard(u, vFrames[u]->m_oLife);
+    for (std::uint32_t u = uCount; u-- > 0;)
     {
-        GfxFrame* pFrame = *it;
+        GfxFrame* pFrame = vFrames[u];
+        if (!oAlive.IsAlive(u))
+            continue;
         GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        if (!oAlive.IsAlive(u))
+            continue;
         GfxFrameDropObjects(pFrame);
         GfxFrameFree(pFrame);
     }
@@ -569,7 +600,7 @@ void GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
 
 GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild)
 {
-    if (GfxFrameWouldCycle(a_pParent, a_pChild))
+    if (GfxFrameWouldCycle(a_pParent, a_pChild) || GfxFrameEitherTornDown(a_pParent, a_pChild))
         return nullptr;
     if (GfxParentOf(a_pChild))
         GfxFrameRemoveChild(a_pChild);
@@ -581,7 +612,7 @@ GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild)
 
 GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild)
 {
-    if (GfxFrameWouldCycle(a_pParent, a_pChild))
+    if (GfxFrameWouldCycle(a_pParent, a_pChild) || GfxFrameEitherTornDown(a_pParent, a_pChild))
         return nullptr;
     GfxFrameUnlinkFromParent(a_pChild);
     GfxFrameLink(a_pParent, a_pChild);
@@ -590,6 +621,8 @@ GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild)
 
 GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild)
 {
+    if (a_pChild->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+        return nullptr; // it stays in the hierarchy being destroyed, which frees it
     GfxFrameUnlinkFromParent(a_pChild);
     GfxFrameSetRoots(a_pChild, a_pChild);
     GfxFrameMarkDirty(a_pChild);

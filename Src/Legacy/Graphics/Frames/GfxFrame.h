@@ -76,6 +76,11 @@ inline constexpr std::uint8_t GfxFrameRootObjects = 0x02;  // root: attached obj
 inline constexpr std::uint8_t GfxFrameSubtreeMatrices = 0x04;
 inline constexpr std::uint8_t GfxFrameSubtreeObjects = 0x08;
 inline constexpr std::uint8_t GfxFrameStatic = 0x10; // lives in caller-supplied memory
+// Set on every frame of a hierarchy GfxFrameDestroyHierarchy destroys, before
+// the first slot destructor runs (a frame in caller memory keeps it until it
+// is initialised again): the frame is neither destroyed again, nor linked, nor
+// taken out.
+inline constexpr std::uint8_t GfxFramePrivateTornDown = 0x20;
 
 // The head of every object that hangs on a frame.
 struct GfxFramedObject
@@ -111,17 +116,26 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame);
 // The objects still hanging on a frame that is destructed or destroyed (here
 // and in GfxFrameDestroyHierarchy) are taken off it: they are left frameless.
 void GfxFrameDestruct(GfxFrame* a_pFrame);
+// 1, also for null; 0 (nothing done) for a frame of a hierarchy being
+// destroyed: a slot destructor's call, the destruction under way frees it.
 int GfxFrameDestroy(GfxFrame* a_pFrame);
 // Takes the frame off the dirty-frame list and gives it back to the frame pool
 // (a frame in caller memory is kept); nothing else of it is undone.
 void GfxFrameFree(GfxFrame* a_pFrame);
-int GfxFrameDeinit(GfxFrame* a_pFrame);
-// Destroys a root and everything below it (null accepted).
+int GfxFrameDeinit(GfxFrame* a_pFrame); // 0 as GfxFrameDestroy's
+// Destroys a root and everything below it (null accepted): 1. The frames'
+// slot destructors may destroy, link or take out other frames: a frame of this
+// hierarchy destroyed again answers 0, one taken out, linked elsewhere or
+// linked under answers null, and each is left to this destruction, which frees
+// it once (see GfxFramePrivateTornDown). 0 for a frame already being destroyed.
 int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame);
 void GfxFrameReleaseExtensions(GfxFrame* a_pFrame);
 
+// Null, nothing changed, when the child's subtree holds the parent
+// (E_GFX_BADPARAM) or either frame is being destroyed.
 GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild);
 GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild);
+// Null, nothing changed, for a frame being destroyed.
 GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild);
 GfxFrame* GfxFrameGetRoot(const GfxFrame* a_pFrame);
 int GfxFrameIsDirty(const GfxFrame* a_pFrame);

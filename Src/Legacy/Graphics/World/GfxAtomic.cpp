@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 GfxPluginRegistry g_oGfxAtomicRegistry = GfxPluginRegistryOfSize(sizeof(GfxAtomic));
@@ -554,6 +555,8 @@ GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel)
 
 GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way destroys the hierarchy it holds
     a_pModel->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
     return a_pModel;
 }
@@ -563,6 +566,13 @@ int GfxModelDestroy(GfxModel* a_pModel)
     if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
     a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
+    // The hierarchy is the one the model holds now (no frame is set on it
+    // from here on); a callback of the teardown may destroy it (another model
+    // naming it destroyed, say), and it is not destroyed again.
+    GfxFrame* const pRoot = GfxModelGetFrame(a_pModel);
+    std::optional<oCLifeGuard> oRoot;
+    if (pRoot)
+        oRoot.emplace(pRoot->m_oLife);
     a_pModel->m_oLife.Invalidate();
     a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
@@ -602,7 +612,8 @@ int GfxModelDestroy(GfxModel* a_pModel)
         [](GfxCamera* a_pCamera) -> const oCLifeAnchor& { return GfxCameraLink(a_pCamera)->m_oInModel; },
         [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveAndDestroyCamera(a_pModel, a_pCamera); },
         [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveCamera(a_pModel, a_pCamera); });
-    GfxFrameDestroyHierarchy(GfxModelGetFrame(a_pModel));
+    if (oRoot && oRoot->IsAlive())
+        GfxFrameDestroyHierarchy(pRoot);
     // Guards stood on the model during its teardown end with its storage.
     a_pModel->m_oLife.Invalidate();
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
@@ -633,6 +644,8 @@ GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way would take the light with it, or leave it on the freed model
     return GfxModelLinkFront(a_pModel, GfxLightLink(a_pLight), &a_pModel->m_oLights);
 }
 
@@ -651,6 +664,8 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
 
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: as a light's add
     return GfxModelLinkFront(a_pModel, GfxCameraLink(a_pCamera), &a_pModel->m_oCameras);
 }
 

@@ -68,7 +68,8 @@ inline constexpr std::uint8_t GfxAtomicPrivateWorldSphere = 0x01;
 // set on it.
 inline constexpr std::uint8_t GfxAtomicPrivateTornDown = 0x02;
 // A model's private flag from the start of its destruction to its end: a
-// second destruction does nothing and no world takes the model.
+// second destruction does nothing, no world takes the model, and the model
+// takes no atomic, light, camera or frame.
 inline constexpr std::uint8_t GfxModelPrivateTornDown = 0x01;
 inline constexpr std::int32_t GfxInterpolatorInstance = 0x01;
 inline constexpr std::int32_t GfxInterpolatorSphere = 0x02;
@@ -178,11 +179,15 @@ int GfxModelDestroy(GfxModel* a_pModel);
 GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);
 GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel);
+// A model being destroyed (a callback of its teardown) is refused: null,
+// nothing changed (the hierarchy it held is the one destroyed with it).
 GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame);
 // Moves the atomic into the model (out of the one it was in). A model being
 // destroyed (a callback of its teardown) is refused: null, nothing changed.
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
+// As GfxModelAddAtomic, for a light (and GfxModelAddCamera for a camera): a
+// model being destroyed takes none, whichever phase of its teardown calls.
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelRemoveLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight);
