@@ -202,16 +202,16 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
     return false;
 }
 
-bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
+oCScriptContext::oECall oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
 {
     oCScriptVm* pVm = s_pScriptMachine;
     if (!m_pTable || !pVm || !a_pName)
-        return false;
+        return oECall::NotFound;
     const oSScriptVar oFunction = m_pTable->Get(oSScriptVar::String(pVm->AllocPermanentString(a_pName)));
-    bool bFound = false;
+    oECall eCall = oECall::NotFound;
     if (oFunction.IsFunction())
     {
-        bFound = true;
+        eCall = oECall::Ran;
         std::uint32_t uId = 0;
         const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
         oCLifeGuard oAlive(m_oLife);
@@ -230,8 +230,9 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
             // A native of the call destroyed the context or released the
             // machine: a let-go machine goes now that its outermost run
             // ended, and nothing of either is read again.
+            const bool bGone = !oAlive.IsAlive();
             FreeRetiredScriptMachines();
-            return true;
+            return bGone ? oECall::Gone : oECall::Ran;
         }
         StopWhenRefused(uRefusals);
     }
@@ -245,7 +246,7 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
                 m_vMissingReport.Add(oCString(oKey.ToText()));
     }
     DrainLog();
-    return bFound;
+    return eCall;
 }
 
 void oCScriptContext::StopWhenRefused(std::uint32_t a_uRefusalsBefore)

@@ -174,7 +174,7 @@ struct oSBridgeRig : oSScriptContextRig
             return false;
         SetObject("root", &m_oRoot, oCScriptTestRoot::GetStaticMetaClass());
         SetObject("leaf", &m_oLeaf, oCScriptTestLeaf::GetStaticMetaClass());
-        return m_oContext.CallFunction("Run") && !m_oContext.HasFailed();
+        return m_oContext.CallFunction("Run") == oCScriptContext::oECall::Ran && !m_oContext.HasFailed();
     }
     oCScriptTestRoot m_oRoot;
     oCScriptTestLeaf m_oLeaf;
@@ -384,10 +384,10 @@ TEST(oScriptBridge, CallsOnObjectsThatAreGoneOrOfAnotherClassAreScriptExceptions
     ASSERT_TRUE(oRig.Compile("this.Keep = function() { this.before = this.o.Name(); };"
                              "this.Call = function() { this.after = this.o.Name(); this.more = 1; };"));
     oRig.SetObject("o", pDoomed, oCScriptTestLeaf::GetStaticMetaClass());
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Keep"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Keep"), oCScriptContext::oECall::Ran);
     EXPECT_EQ(oRig.GetInt("before"), 2);
     delete pDoomed;
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Call"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Call"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oRig.m_oContext.HasFailed());
     EXPECT_NE(oRig.m_oCapture.Text().find("Name called on an object that is gone"), std::string::npos)
         << oRig.m_oCapture.Text();
@@ -398,7 +398,7 @@ TEST(oScriptBridge, CallsOnObjectsThatAreGoneOrOfAnotherClassAreScriptExceptions
     ASSERT_TRUE(oRig.Compile("this.Call = function() { t = { f = this.o.Name }; t.f(); this.more = 1; };"));
     oCScriptTestLeaf oLeaf;
     oRig.SetObject("o", &oLeaf, oCScriptTestLeaf::GetStaticMetaClass());
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Call"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Call"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oRig.m_oContext.HasFailed());
     EXPECT_NE(oRig.m_oCapture.Text().find("Name called without an object"), std::string::npos);
     EXPECT_TRUE(oRig.Get("more").IsNull());
