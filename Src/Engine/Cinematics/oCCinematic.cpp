@@ -10,6 +10,7 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCinematic, oCCinematic::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -79,7 +80,11 @@ void oCCinematic::CopyFrom(const oCCinematic& a_rSource)
         // the copy holds fewer blocs, never an empty slot.
         oICineBloc* pClone = pSource ? static_cast<oICineBloc*>(DuplicateObject(pSource)) : nullptr;
         if (!pClone)
+        {
+            if (pSource)
+                std::fprintf(stderr, "Cinematic: a bloc cannot be copied; the copy is without it\n");
             continue;
+        }
         pClone->m_pCinematic = this;
         pClone->m_bRegistered = false;
         pClone->m_bRunning = false;

@@ -74,8 +74,9 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // The source's blocs cloned through their stored form (neither
-    // registered nor running; a bloc that does not clone is left out), its
-    // duration and flag. Context, player and registration stay.
+    // registered nor running; a bloc that does not clone is left out, said
+    // on stderr), its duration and flag. Context, player and registration
+    // stay.
     void CopyFrom(const oCCinematic& a_rSource);
     // Ownership passes to the cinematic (a bloc of the aligned heap, as
     // oTCreateSerializable and the loaders make them); a registered one

@@ -235,8 +235,8 @@ TEST(oCCinematic, RowsOrderTheBlocsStablyAndMoveWithinBounds)
     EXPECT_EQ(oCine.GetMaxTrack(), 1u);
 }
 
-// A bloc whose stored form does not load back is left out of a copy, which
-// holds no empty slot; the others are cloned in order.
+// A bloc whose stored form does not load back is left out of a copy (said
+// on stderr), which holds no empty slot; the others are cloned in order.
 TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
 {
     std::vector<std::string> vLog;
@@ -249,7 +249,13 @@ TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
     pLast->m_fStartTime = 2.0f;
     oSource.AddBloc(pLast);
     oCCinematic oCopy;
+    testing::internal::CaptureStderr();
     oCopy.CopyFrom(oSource);
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    // The bloc left out is said, once.
+    const std::size_t uSaid = sSaid.find("Cinematic: a bloc cannot be copied; the copy is without it");
+    EXPECT_NE(uSaid, std::string::npos) << sSaid;
+    EXPECT_EQ(sSaid.find("Cinematic: a bloc cannot be copied", uSaid + 1), std::string::npos) << sSaid;
     ASSERT_EQ(oCopy.GetBlocs().Count(), 2u);
     for (const oICineBloc* p : oCopy.GetBlocs())
     {

@@ -6,6 +6,8 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 
+#include <cstdio>
+
 static_assert(sizeof(oSGameCallContext) <= oCGameCallScheduleStep::ArgBytes,
               "a queued game call keeps a copy of its firing's context");
 
@@ -159,8 +161,14 @@ void oCGameCallSignal::Assign(const oCGameCallSignal& a_rSource)
         return;
     RemoveAllCalls();
     for (oISerializableCall0* pSource : a_rSource.GetCalls())
-        if (oISerializable* pCopy = pSource ? DuplicateObject(pSource) : nullptr)
+    {
+        if (!pSource)
+            continue;
+        if (oISerializable* pCopy = DuplicateObject(pSource))
             AddCall(static_cast<oISerializableCall0*>(pCopy), false);
+        else
+            std::fprintf(stderr, "Game signal: a call cannot be copied; the copy is without it\n");
+    }
 }
 
 void oCGameCallSignal::AppendLabel(oCString& a_rsOut) const

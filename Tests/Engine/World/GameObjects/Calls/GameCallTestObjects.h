@@ -14,7 +14,8 @@ std::string& GameCallJournal();
 
 // A call that writes "<tag>" to the journal when invoked (with "@<sender
 // x>" when the context's position x is not 0), and, when m_pRetrigger is
-// set, fires that signal again with the same context.
+// set, fires that signal again with the same context. One tagged
+// "unreadable" cannot be read back, so it cannot be copied.
 class oCTestGameCall : public oIGameCall
 {
     oMETA_CLASS_DECLARE(oCTestGameCall);

@@ -230,6 +230,55 @@ TEST(oCGameCallSignal, AddedCallsOfARegisteredSignalRegisterAndAssignCopiesCalls
     EXPECT_EQ(pFirst->GetSignal(), &oCopy);
 }
 
+// A call that cannot be copied is left out of the copy, and the copy says
+// so: a signal set through reflection (an editor's paste) would otherwise
+// lose it without a word.
+TEST(oCGameCallSignal, AssignLeavesOutACallThatCannotBeCopiedAndSaysSo)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<const char*> m_vpTags;
+        std::string m_sCopied;
+    };
+    const oSCase aCases[] = {
+        {"first", {"unreadable", "A", "B"}, "A B "},
+        {"between", {"A", "unreadable", "B"}, "A B "},
+        {"last", {"A", "B", "unreadable"}, "A B "},
+        {"every one", {"unreadable", "unreadable"}, ""},
+        {"none", {"A", "B"}, "A B "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCGameCallSignal oSource;
+        for (const char* pTag : rCase.m_vpTags)
+            oSource.AddCall(NewTestCall(pTag));
+        oCGameCallSignal oCopy;
+        oCopy.AddCall(NewTestCall("old"));
+        testing::internal::CaptureStderr();
+        oCopy = oSource;
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        std::string sCopied;
+        for (oISerializableCall0* pCall : oCopy.GetCalls())
+        {
+            ASSERT_NE(pCall, nullptr);
+            EXPECT_EQ(static_cast<oCTestGameCall*>(pCall)->GetSignal(), &oCopy);
+            sCopied += std::string(static_cast<oCTestGameCall*>(pCall)->m_sTag.GetText()) + " ";
+        }
+        EXPECT_EQ(sCopied, rCase.m_sCopied);
+        EXPECT_EQ(oSource.GetCalls().Count(), rCase.m_vpTags.size()) << "the source keeps every call";
+        std::size_t uSaid = 0;
+        for (std::size_t u = sSaid.find("Game signal: a call cannot be copied"); u != std::string::npos;
+             u = sSaid.find("Game signal: a call cannot be copied", u + 1))
+            ++uSaid;
+        std::size_t uLost = 0;
+        for (const char* pTag : rCase.m_vpTags)
+            uLost += std::string(pTag) == "unreadable" ? 1 : 0;
+        EXPECT_EQ(uSaid, uLost) << sSaid;
+    }
+}
+
 namespace
 {
 // A holder that stores a signal member as game objects do.
