@@ -7,6 +7,7 @@
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 
+#include <functional>
 #include <string>
 
 // The journal of what the test calls and tests did, in order.
@@ -30,12 +31,23 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     void Invoke() override;
-    void OnSignalRegister() override { GameCallJournal() += "reg:" + std::string(m_sTag.GetText()) + " "; }
+    void OnSignalRegister() override
+    {
+        GameCallJournal() += "reg:" + std::string(m_sTag.GetText()) + " ";
+        if (s_fnOnRegister)
+        {
+            // The hook may free this call: take it first.
+            const std::function<void(oCTestGameCall&)> fn = s_fnOnRegister;
+            fn(*this);
+        }
+    }
     void OnSignalUnregister() override { GameCallJournal() += "unreg:" + std::string(m_sTag.GetText()) + " "; }
 
     oCString m_sTag;
     oCGameCallSignal* m_pRetrigger = nullptr;
     static inline int s_iLive = 0;
+    // Run by every test call's OnSignalRegister after its journal entry.
+    static inline std::function<void(oCTestGameCall&)> s_fnOnRegister;
 };
 
 // A test whose answer is set by the test: m_iAnswer -1 cannot be evaluated,
