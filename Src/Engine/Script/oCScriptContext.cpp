@@ -46,6 +46,27 @@ void FreeRetiredScriptMachines()
     }
 }
 
+// Writes the machine's log entries to the engine log at Warn and empties
+// the log; whether there were any.
+bool WriteScriptLog(oCScriptVm& a_rVm)
+{
+    if (a_rVm.GetLogCount() == 0)
+        return false;
+    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
+    for (std::uint32_t i = 0; i < a_rVm.GetLogCount(); ++i)
+    {
+        std::string sLine(sLabel.GetText(), sLabel.Length());
+        sLine += "Script: ";
+        sLine += a_rVm.GetLogEntry(i);
+        // Entries end with "\r\n"; the engine log's lines end with "\n".
+        if (sLine.size() >= 2 && sLine[sLine.size() - 2] == '\r')
+            sLine.erase(sLine.size() - 2, 1);
+        oConsolePrint(sLine.c_str());
+    }
+    a_rVm.ClearLog();
+    return true;
+}
+
 // Collection off for the length of a write: the key and the value are held
 // by nothing until the table holds them.
 struct oSScriptNoCollection
@@ -191,6 +212,10 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
         // compile did not take.
         if (uThread != 0)
             pVm->KillThread(uThread); // a let-go machine is freed below
+        // What the rest of the run logged is said all the same (a let-go
+        // machine's log goes with it).
+        if (WriteScriptLog(*pVm) && oAlive.IsAlive())
+            m_bFailed = true;
         FreeRetiredScriptMachines();
         return false;
     }
@@ -231,6 +256,11 @@ oCScriptContext::oECall oCScriptContext::CallFunction(const char* a_pName, bool 
             // machine: a let-go machine goes now that its outermost run
             // ended, and nothing of either is read again.
             const bool bGone = !oAlive.IsAlive();
+            // What the rest of the run logged is said all the same (a
+            // let-go machine's log goes with it); a context that stands is
+            // failed by it.
+            if (WriteScriptLog(*pVm) && !bGone)
+                m_bFailed = true;
             FreeRetiredScriptMachines();
             return bGone ? oECall::Gone : oECall::Ran;
         }
@@ -334,20 +364,6 @@ void oCScriptContext::CollectValues(oCTVector<oSScriptNamedValue>& a_rvValues) c
 
 void oCScriptContext::DrainLog()
 {
-    oCScriptVm* pVm = s_pScriptMachine;
-    if (!pVm || pVm->GetLogCount() == 0)
-        return;
-    m_bFailed = true;
-    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
-    for (std::uint32_t i = 0; i < pVm->GetLogCount(); ++i)
-    {
-        std::string sLine(sLabel.GetText(), sLabel.Length());
-        sLine += "Script: ";
-        sLine += pVm->GetLogEntry(i);
-        // Entries end with "\r\n"; the engine log's lines end with "\n".
-        if (sLine.size() >= 2 && sLine[sLine.size() - 2] == '\r')
-            sLine.erase(sLine.size() - 2, 1);
-        oConsolePrint(sLine.c_str());
-    }
-    pVm->ClearLog();
+    if (s_pScriptMachine && WriteScriptLog(*s_pScriptMachine))
+        m_bFailed = true;
 }

@@ -39,7 +39,10 @@ struct oSScriptNamedValue
 // logged since the last drain, writes each to the engine log at Warn, marks
 // this context failed and empties the log: only the context whose compile
 // or call logged an entry is failed, not every context that drains after
-// it. Compile and CallFunction drain when they end.
+// it. Compile and CallFunction drain when they end. A compile or call
+// whose native destroyed the context or let the machine go writes the log of
+// the machine it ran on all the same (a let-go machine's log would go with
+// it), and fails the context only when it stands.
 //
 // Calls run at once on a new thread of the machine. A function that suspends
 // (yield, sleep) is ended when the call returns: nothing would resume it.
@@ -102,8 +105,7 @@ public:
     };
     // Calls the function the table holds under the name (only the table: a
     // global function of that name is not found), with the table as `this`;
-    // its result is not used. Drains the log unless the context or its
-    // machine went during the run (see the class comment).
+    // its result is not used. Drains the log (see the class comment).
     [[nodiscard]] oECall CallFunction(const char* a_pName, bool a_bReportMissing = false);
 
     // Write the table's entry under the name; nothing without a table. An

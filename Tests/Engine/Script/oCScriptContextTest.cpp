@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -565,4 +566,47 @@ TEST(oCScriptContext, TheAnswerOfACallSaysWhetherANativeOfItsRunDestroyedTheCont
         delete oRig.m_pOther;
         EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
     }
+}
+
+// Mended: what a run logged after its native let the machine go (or
+// destroyed the context) went unsaid, freed with the machine's log.
+TEST(oCScriptContext, WhatARunLogsAfterItsMachineOrContextWentIsSaid)
+{
+    const std::pair<const char*, oEScriptNativeAct> aActs[] = {
+        {"release own", oEScriptNativeAct::ReleaseOwn},
+        {"release and acquire", oEScriptNativeAct::ReleaseAndAcquire},
+        {"destroy the context", oEScriptNativeAct::DestroyContext},
+    };
+    for (const auto& [pName, eAct] : aActs)
+        for (const bool bFromCompile : {false, true})
+        {
+            SCOPED_TRACE(std::string(pName) + (bFromCompile ? ", from the top level" : ", from a call"));
+            ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+            oCScriptConsoleCapture oCapture;
+            oSScriptNativeActRig oRig;
+            oRig.m_eAct = eAct;
+            oRig.m_pContext = new oCScriptContext();
+            oRig.m_pContext->AcquireMachine();
+            const oSScriptNativeEntry aNatives[] = {{"Act", &ScriptTestAct, &oRig}};
+            oCScriptContext::GetMachine()->RegisterFunctions(aNatives, 1);
+            // A call of null after the native is a run time error.
+            const char* pRest = "local f = null; f();";
+            if (bFromCompile)
+                EXPECT_FALSE(oRig.m_pContext->Compile(oCString((std::string("Act(); ") + pRest).c_str()),
+                                                      oCString("late.gm")));
+            else
+            {
+                ASSERT_TRUE(oRig.m_pContext->Compile(
+                    oCString((std::string("this.Run = function() { Act(); ") + pRest + " };").c_str()),
+                    oCString("late.gm")));
+                EXPECT_EQ(oRig.m_pContext->CallFunction("Run"), eAct == oEScriptNativeAct::DestroyContext
+                                                                    ? oCScriptContext::oECall::Gone
+                                                                    : oCScriptContext::oECall::Ran);
+            }
+            EXPECT_NE(oCapture.Text().find("Script: late.gm("), std::string::npos) << oCapture.Text();
+            if (oRig.m_pContext)
+                EXPECT_TRUE(oRig.m_pContext->HasFailed());
+            delete oRig.m_pContext;
+            EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+        }
 }

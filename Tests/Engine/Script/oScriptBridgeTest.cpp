@@ -538,6 +538,7 @@ TEST(oScriptBridge, WhatIsLeftOfARunOnALetGoMachineReachesNoObject)
         {
             SCOPED_TRACE(std::string(rCase.m_pName) + (bFromMethod ? ", from a method" : ", from a native"));
             ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+            oCScriptConsoleCapture oCapture;
             oSBridgeMachineRig oRig;
             oRig.m_eChange = rCase.m_eChange;
             oRig.m_pContext = new oCScriptContext();
@@ -569,6 +570,13 @@ TEST(oScriptBridge, WhatIsLeftOfARunOnALetGoMachineReachesNoObject)
             EXPECT_EQ(oRig.m_pContext->CallFunction("Run"),
                       bDestroys ? oCScriptContext::oECall::Gone : oCScriptContext::oECall::Ran);
             EXPECT_EQ(oRig.m_iChanges, 1);
+            // The method refused on a let-go machine is said, and fails the
+            // context when it stands.
+            const bool bRefused =
+                oCapture.Text().find("a method called after its script machine was let go") != std::string::npos;
+            EXPECT_EQ(bRefused, !rCase.m_bMachineStays) << oCapture.Text();
+            if (oRig.m_pContext)
+                EXPECT_EQ(oRig.m_pContext->HasFailed(), !rCase.m_bMachineStays);
             EXPECT_EQ(oRoot.m_sJournal, rCase.m_bMachineStays ? "after;" : "");
             EXPECT_EQ(oRoot.m_oHeld.m_pObject, rCase.m_bMachineStays ? &oLeaf : nullptr);
             if (!bFromMethod)
