@@ -64,7 +64,7 @@ void BM_ScriptBridgeCall1M(benchmark::State& a_rState)
     oContext.SetObject("o", oCTypedPtr(&oAdder, oCScriptBenchAdder::GetStaticMetaClass()));
     for (auto _ : a_rState)
     {
-        if (!oContext.CallFunction("Run") || oContext.HasFailed())
+        if (oContext.CallFunction("Run") != oCScriptContext::oECall::Ran || oContext.HasFailed())
         {
             a_rState.SkipWithError("the program failed");
             return;

@@ -151,7 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         rContext.SetObject("leaf", oCTypedPtr(&oLeaf, oCScriptBodyLeaf::GetStaticMetaClass()));
         rContext.SetObject("gone", oCTypedPtr(pDoomed, oCScriptBodyLeaf::GetStaticMetaClass()));
         // A body may close its function early and leave no "Run" behind.
-        const bool bRan = rContext.CallFunction("Run");
+        const oCScriptContext::oECall eFirst = rContext.CallFunction("Run");
+        // Nothing a body reaches destroys the context.
+        ScriptBodyCheck(eFirst != oCScriptContext::oECall::Gone);
+        const bool bRan = eFirst == oCScriptContext::oECall::Ran;
         ScriptBodyCheck(rVm.GetLogCount() == 0);
         delete pDoomed;
         pDoomed = nullptr;
@@ -164,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         // (A first call that held more than the memory cap stopped the
         // script: its table is gone, and no "Run" is found.)
         const bool bStopped = rContext.GetTable() == nullptr;
-        ScriptBodyCheck(rContext.CallFunction("Run") == (bRan && !bStopped));
+        const oCScriptContext::oECall eSecond = rContext.CallFunction("Run");
+        ScriptBodyCheck(eSecond != oCScriptContext::oECall::Gone);
+        ScriptBodyCheck((eSecond == oCScriptContext::oECall::Ran) == (bRan && !bStopped));
         ScriptBodyCheck(rVm.GetLogCount() == 0);
     }
     ScriptBodyCheck(rVm.GetLogCount() == 0);

@@ -83,6 +83,13 @@ public:
 
     const oCTVector<oISerializableCall0*>& GetCalls() const { return m_vpCalls; }
 
+protected:
+    // For walks of a derived signal that call out (oWalkLifeGuarded): the
+    // signal's liveness, and a call's place in its signal's array (ended
+    // when it leaves the array, and with the call).
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+    static const oCLifeAnchor& PlaceOf(const oISerializableCall0& a_rCall) { return a_rCall.m_oInSignal; }
+
 private:
     oCTVector<oISerializableCall0*> m_vpCalls;
     oCLifeAnchor m_oLife;

@@ -1,6 +1,7 @@
 #include "Engine/Cinematics/oCCinematic.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaRegistry.h"
@@ -10,6 +11,7 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCinematic, oCCinematic::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -73,18 +75,36 @@ void oCCinematic::CopyFrom(const oCCinematic& a_rSource)
         return;
     DestroyBlocs();
     m_vpBlocs.SetCapacity(a_rSource.m_vpBlocs.Count());
-    for (oICineBloc* pSource : a_rSource.m_vpBlocs)
-    {
+    // Each bloc's stored form is written and read back by its own code,
+    // which may take blocs out of the source, add some, or destroy either
+    // cinematic: the source's blocs are walked as every walk that calls
+    // blocs is (the source is not changed by the copy itself), and the copy
+    // stops when this cinematic went.
+    const oCLifeGuard oAlive(m_oLife);
+    const bool bSource = const_cast<oCCinematic&>(a_rSource).WalkBlocs([&](oICineBloc* a_pSource) -> bool {
+        auto* pClone = static_cast<oICineBloc*>(DuplicateObject(a_pSource));
+        if (!oAlive.IsAlive())
+        {
+            oDestroySerializable(pClone);
+            return false;
+        }
         // A bloc that does not come back from its stored form is left out:
         // the copy holds fewer blocs, never an empty slot.
-        oICineBloc* pClone = pSource ? static_cast<oICineBloc*>(DuplicateObject(pSource)) : nullptr;
         if (!pClone)
-            continue;
+        {
+            std::fprintf(stderr, "Cinematic: a bloc cannot be copied; the copy is without it\n");
+            return true;
+        }
         pClone->m_pCinematic = this;
         pClone->m_bRegistered = false;
         pClone->m_bRunning = false;
         m_vpBlocs.Add(pClone);
-    }
+        return true;
+    });
+    // The source went: the copy keeps the blocs copied before, its own
+    // duration and flag.
+    if (!oAlive.IsAlive() || !bSource)
+        return;
     m_fDuration = a_rSource.m_fDuration;
     m_bFlag = a_rSource.m_bFlag;
 }

@@ -74,8 +74,11 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // The source's blocs cloned through their stored form (neither
-    // registered nor running; a bloc that does not clone is left out), its
-    // duration and flag. Context, player and registration stay.
+    // registered nor running; a bloc that does not clone is left out, said
+    // on stderr), its duration and flag. Context, player and registration
+    // stay. A bloc's write or read may change the source's blocs (as in
+    // WalkBlocs) or destroy either cinematic: the copy ends when this one
+    // went, and keeps its duration and flag when the source did.
     void CopyFrom(const oCCinematic& a_rSource);
     // Ownership passes to the cinematic (a bloc of the aligned heap, as
     // oTCreateSerializable and the loaders make them); a registered one

@@ -46,6 +46,27 @@ void FreeRetiredScriptMachines()
     }
 }
 
+// Writes the machine's log entries to the engine log at Warn and empties
+// the log; whether there were any.
+bool WriteScriptLog(oCScriptVm& a_rVm)
+{
+    if (a_rVm.GetLogCount() == 0)
+        return false;
+    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
+    for (std::uint32_t i = 0; i < a_rVm.GetLogCount(); ++i)
+    {
+        std::string sLine(sLabel.GetText(), sLabel.Length());
+        sLine += "Script: ";
+        sLine += a_rVm.GetLogEntry(i);
+        // Entries end with "\r\n"; the engine log's lines end with "\n".
+        if (sLine.size() >= 2 && sLine[sLine.size() - 2] == '\r')
+            sLine.erase(sLine.size() - 2, 1);
+        oConsolePrint(sLine.c_str());
+    }
+    a_rVm.ClearLog();
+    return true;
+}
+
 // Collection off for the length of a write: the key and the value are held
 // by nothing until the table holds them.
 struct oSScriptNoCollection
@@ -191,6 +212,10 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
         // compile did not take.
         if (uThread != 0)
             pVm->KillThread(uThread); // a let-go machine is freed below
+        // What the rest of the run logged is said all the same (a let-go
+        // machine's log goes with it).
+        if (WriteScriptLog(*pVm) && oAlive.IsAlive())
+            m_bFailed = true;
         FreeRetiredScriptMachines();
         return false;
     }
@@ -202,16 +227,16 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
     return false;
 }
 
-bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
+oCScriptContext::oECall oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
 {
     oCScriptVm* pVm = s_pScriptMachine;
     if (!m_pTable || !pVm || !a_pName)
-        return false;
+        return oECall::NotFound;
     const oSScriptVar oFunction = m_pTable->Get(oSScriptVar::String(pVm->AllocPermanentString(a_pName)));
-    bool bFound = false;
+    oECall eCall = oECall::NotFound;
     if (oFunction.IsFunction())
     {
-        bFound = true;
+        eCall = oECall::Ran;
         std::uint32_t uId = 0;
         const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
         oCLifeGuard oAlive(m_oLife);
@@ -230,8 +255,14 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
             // A native of the call destroyed the context or released the
             // machine: a let-go machine goes now that its outermost run
             // ended, and nothing of either is read again.
+            const bool bGone = !oAlive.IsAlive();
+            // What the rest of the run logged is said all the same (a
+            // let-go machine's log goes with it); a context that stands is
+            // failed by it.
+            if (WriteScriptLog(*pVm) && !bGone)
+                m_bFailed = true;
             FreeRetiredScriptMachines();
-            return true;
+            return bGone ? oECall::Gone : oECall::Ran;
         }
         StopWhenRefused(uRefusals);
     }
@@ -245,7 +276,7 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
                 m_vMissingReport.Add(oCString(oKey.ToText()));
     }
     DrainLog();
-    return bFound;
+    return eCall;
 }
 
 void oCScriptContext::StopWhenRefused(std::uint32_t a_uRefusalsBefore)
@@ -333,20 +364,6 @@ void oCScriptContext::CollectValues(oCTVector<oSScriptNamedValue>& a_rvValues) c
 
 void oCScriptContext::DrainLog()
 {
-    oCScriptVm* pVm = s_pScriptMachine;
-    if (!pVm || pVm->GetLogCount() == 0)
-        return;
-    m_bFailed = true;
-    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
-    for (std::uint32_t i = 0; i < pVm->GetLogCount(); ++i)
-    {
-        std::string sLine(sLabel.GetText(), sLabel.Length());
-        sLine += "Script: ";
-        sLine += pVm->GetLogEntry(i);
-        // Entries end with "\r\n"; the engine log's lines end with "\n".
-        if (sLine.size() >= 2 && sLine[sLine.size() - 2] == '\r')
-            sLine.erase(sLine.size() - 2, 1);
-        oConsolePrint(sLine.c_str());
-    }
-    pVm->ClearLog();
+    if (s_pScriptMachine && WriteScriptLog(*s_pScriptMachine))
+        m_bFailed = true;
 }

@@ -39,7 +39,10 @@ struct oSScriptNamedValue
 // logged since the last drain, writes each to the engine log at Warn, marks
 // this context failed and empties the log: only the context whose compile
 // or call logged an entry is failed, not every context that drains after
-// it. Compile and CallFunction drain when they end.
+// it. Compile and CallFunction drain when they end. A compile or call
+// whose native destroyed the context or let the machine go writes the log of
+// the machine it ran on all the same (a let-go machine's log would go with
+// it), and fails the context only when it stands.
 //
 // Calls run at once on a new thread of the machine. A function that suspends
 // (yield, sleep) is ended when the call returns: nothing would resume it.
@@ -47,8 +50,11 @@ struct oSScriptNamedValue
 // context's reference or another's), acquire it, compile this context again
 // or destroy it: the machine whose run it is stays until that run ends and
 // is freed then, and the compile or call touches nothing of what went (a
-// compile whose table or machine went answers false; a destroyed context is
-// not touched again).
+// compile whose table or machine went answers false; a call whose context
+// was destroyed answers Gone, and the caller touches nothing of it then).
+// What is left of a run on a let-go machine finds no engine object: the
+// bridge is the next machine's, so a method called there fails as a script
+// error, and an object handed in reads as none.
 //
 // Memory. The machine collects its garbage by itself as scripts run; a
 // compile or call whose script reaches more than the machine's memory cap
@@ -90,11 +96,17 @@ public:
     // False on a compile error (the log is drained, failed set) or when the
     // context is not acquired. Clears failed first.
     bool Compile(const oCString& a_rsSource, const oCString& a_rsFileName);
+    // What a call came to.
+    enum class oECall : std::uint8_t
+    {
+        NotFound, // no table, no machine, or no function of that name in the table
+        Ran,      // the function was found and run (the context still stands)
+        Gone,     // a native of the run destroyed the context: touch nothing of it
+    };
     // Calls the function the table holds under the name (only the table: a
-    // global function of that name is not found), with the table as `this`.
-    // True when a function was found and run; its result is not used.
-    // Drains the log either way.
-    bool CallFunction(const char* a_pName, bool a_bReportMissing = false);
+    // global function of that name is not found), with the table as `this`;
+    // its result is not used. Drains the log (see the class comment).
+    [[nodiscard]] oECall CallFunction(const char* a_pName, bool a_bReportMissing = false);
 
     // Write the table's entry under the name; nothing without a table. An
     // object of no class with a script type is written as null.

@@ -2,6 +2,7 @@
 
 #include "Kernel/Math/oCVec3.h"
 #include "Kernel/Math/oSUnit.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oCPlainMetaType.h"
 #include "Common/Reflection/oCPointerMetaType.h"
 #include "Common/Reflection/oCReferenceMetaType.h"
@@ -91,9 +92,13 @@ struct oSBridgeState
     std::vector<std::unique_ptr<std::vector<oSArgumentSlot>>> m_vSlots;
     std::uint32_t m_uDepth = 0;
     std::vector<std::unique_ptr<oSMethodPlan>> m_vPlans;
+    // Ended whenever the bridge leaves its machine (installed on another, or
+    // taken off): a method's plan may go under the call that runs it.
+    oCLifeAnchor m_oBinding;
 
     void DropHandles()
     {
+        m_oBinding.Invalidate();
         m_oLive.clear();
         m_vHandles.clear();
     }
@@ -427,6 +432,13 @@ int Dispatch(oCScriptVmThread* a_pThread)
 {
     oCScriptVmThread& rThread = *a_pThread;
     oCScriptVm& rVm = rThread.GetMachine();
+    // A run left on a machine let go while it ran: the bridge (its plans
+    // and handles) went with the release, and is the next machine's.
+    if (&rVm != State().m_pVm)
+    {
+        rThread.SetError("a method called after its script machine was let go");
+        return -1;
+    }
     const oSMethodPlan& rPlan = *static_cast<const oSMethodPlan*>(rThread.GetUserData());
     oIMetaCall* pCall = rPlan.m_pCall;
     const std::uint32_t uParameters = static_cast<std::uint32_t>(rPlan.m_vParameters.size());
@@ -478,6 +490,8 @@ int Dispatch(oCScriptVmThread* a_pThread)
         }
     }
     oCVariant oResult;
+    // The method may let the machine go, and the bridge with it.
+    oCLifeGuard oBound(rState.m_oBinding);
     ++rState.m_uDepth;
     // The argument list has at least the parameters; the method reads only those.
     if (rPlan.m_bMethod)
@@ -485,7 +499,9 @@ int Dispatch(oCScriptVmThread* a_pThread)
     else
         static_cast<oIMetaFunction*>(pCall)->Invoke(&rArguments, &oResult);
     --rState.m_uDepth;
-    if (oResult.IsEmpty())
+    // The result of a method that let the machine go reaches no object of
+    // the bridge (its plan went too): the rest of the run gets null.
+    if (oResult.IsEmpty() || !oBound.IsAlive())
     {
         rThread.PushNull();
         return 0;
@@ -666,6 +682,9 @@ void* oScriptHeldObject(const oCScriptVm& a_rVm, const oSScriptVar& a_rValue, oI
     using namespace oScriptBridgeDetail;
     if (a_ppClass)
         *a_ppClass = nullptr;
+    // Only the machine the bridge is installed on holds live handles.
+    if (&a_rVm != State().m_pVm)
+        return nullptr;
     oCScriptUserObject* pUser = a_rValue.GetUser();
     oIMetaClass* pClass = pUser ? TypeClass(a_rVm, pUser->GetType()) : nullptr;
     if (!pClass || !pUser->GetPointer())

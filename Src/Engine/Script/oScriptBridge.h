@@ -80,7 +80,11 @@ bool oIsScriptConvertible(oIMetaType* a_pType);
 // Makes the script types and their methods on a new machine, and binds the
 // bridge's handles to it (handles of an earlier machine are dropped).
 void oInstallScriptBridge(oCScriptVm& a_rVm);
-// Drops the handles; called before the machine is reset or deleted.
+// Drops the handles and the methods' plans; called before the machine is
+// reset or deleted, or let go while a run stands on it. A method the rest of
+// that run calls fails with "a method called after its script machine was
+// let go" (a script exception), the objects it holds read as none, and a
+// method that let the machine go while it ran gives the run null.
 void oUninstallScriptBridge(oCScriptVm& a_rVm);
 
 // The script type of the class or of its nearest base that has one;
@@ -97,7 +101,8 @@ oSScriptVar oScriptObjectValue(oCScriptVm& a_rVm, void* a_pObject, oIMetaClass* 
 oSScriptVar oScriptNoObjectValue(oCScriptVm& a_rVm, oIMetaClass* a_pClass);
 // The object a value holds when it is a user object of a script type: its
 // object (null once forgotten) and, in *a_ppClass, the type's class. Null
-// for any other value.
+// for any other value, and for any value of a machine the bridge is not
+// installed on (one let go while a run stood on it).
 void* oScriptHeldObject(const oCScriptVm& a_rVm, const oSScriptVar& a_rValue, oIMetaClass** a_ppClass = nullptr);
 // The object is being destroyed: scripts holding it get a script exception
 // from then on. Nothing happens for an object scripts never saw.

@@ -80,7 +80,39 @@ std::vector<std::string> Advance(oCCinematic& a_rCine, std::vector<std::string>&
     a_rCine.GetPlayer().Update(a_fDelta);
     return a_rvLog;
 }
+
+// A ramp bloc whose read runs the test's hook (a bloc's own code, run while
+// a cinematic is copied: it may change either cinematic).
+class oCCopyHookBloc : public oCBasicFloatRampCineBloc
+{
+    oMETA_CLASS_DECLARE(oCCopyHookBloc);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        const bool bRead = oCBasicFloatRampCineBloc::Serialize(a_rSerializer);
+        if (!a_rSerializer.IsWriting() && s_fnOnRead)
+        {
+            const std::function<void(oCCopyHookBloc&)> fn = s_fnOnRead;
+            fn(*this);
+        }
+        return bRead;
+    }
+    static inline std::function<void(oCCopyHookBloc&)> s_fnOnRead;
+};
+
+oCCopyHookBloc* NewCopyHookBloc(const char* a_pName)
+{
+    auto* pBloc = oTCreateSerializable<oCCopyHookBloc>();
+    pBloc->m_sBlocName = a_pName;
+    return pBloc;
+}
 } // namespace oCineTimelineTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oCineTimelineTest::oCCopyHookBloc, 0x7E5C3310, oCBasicFloatRampCineBloc,
+                            oEMetaRoute::Virtual)
 
 using namespace oCineTimelineTest;
 
@@ -235,8 +267,8 @@ TEST(oCCinematic, RowsOrderTheBlocsStablyAndMoveWithinBounds)
     EXPECT_EQ(oCine.GetMaxTrack(), 1u);
 }
 
-// A bloc whose stored form does not load back is left out of a copy, which
-// holds no empty slot; the others are cloned in order.
+// A bloc whose stored form does not load back is left out of a copy (said
+// on stderr), which holds no empty slot; the others are cloned in order.
 TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
 {
     std::vector<std::string> vLog;
@@ -249,7 +281,13 @@ TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
     pLast->m_fStartTime = 2.0f;
     oSource.AddBloc(pLast);
     oCCinematic oCopy;
+    testing::internal::CaptureStderr();
     oCopy.CopyFrom(oSource);
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    // The bloc left out is said, once.
+    const std::size_t uSaid = sSaid.find("Cinematic: a bloc cannot be copied; the copy is without it");
+    EXPECT_NE(uSaid, std::string::npos) << sSaid;
+    EXPECT_EQ(sSaid.find("Cinematic: a bloc cannot be copied", uSaid + 1), std::string::npos) << sSaid;
     ASSERT_EQ(oCopy.GetBlocs().Count(), 2u);
     for (const oICineBloc* p : oCopy.GetBlocs())
     {
@@ -706,4 +744,101 @@ TEST(oCCinematic, ABlocWhoseRegistrationDestroysTheCinematic)
     pCine->AddBloc(pB);
     const std::vector<std::string> vExpected = {"A register", "B register"};
     EXPECT_EQ(vLog, vExpected);
+}
+
+namespace
+{
+// What the read of the first clone (of bloc "a") does while a cinematic
+// holding a, b, c is copied.
+enum class oECopyAct
+{
+    Nothing,
+    TakeOutLater, // c leaves the source and is destroyed
+    AddToSource,  // d joins the source
+    RebuildLater, // b leaves the source, another bloc is built in its storage and joins it
+    DestroyCopy,  // the cinematic copied to goes
+    DestroySource,
+};
+} // namespace
+
+// Mended: the copy walked the source's array as it stood, so a bloc's read
+// that changed either cinematic had it clone freed blocs or fill a freed
+// cinematic.
+TEST(oCCinematic, ACopyWhoseBlocsChangeEitherCinematicKeepsOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oECopyAct m_eAct;
+        const char* m_pCopied; // the copy's blocs after, null when it went
+        float m_fDuration;     // the copy's duration after
+    };
+    const oSCase aCases[] = {
+        {"nothing", oECopyAct::Nothing, "a b c ", 7.0f},
+        {"take a later bloc out", oECopyAct::TakeOutLater, "a b ", 7.0f},
+        {"add a bloc to the source", oECopyAct::AddToSource, "a b c ", 7.0f},
+        {"rebuild a later bloc in its storage", oECopyAct::RebuildLater, "a c ", 7.0f},
+        {"destroy the copy", oECopyAct::DestroyCopy, nullptr, 0.0f},
+        {"destroy the source", oECopyAct::DestroySource, "a ", oCCinematic::DefaultDuration},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto* pSource = new oCCinematic();
+        pSource->SetDuration(7.0f);
+        oICineBloc* apBlocs[] = {NewCopyHookBloc("a"), NewCopyHookBloc("b"), NewCopyHookBloc("c")};
+        for (oICineBloc* pBloc : apBlocs)
+            pSource->AddBloc(pBloc);
+        auto* pCopy = new oCCinematic();
+        int iActs = 0;
+        oCCopyHookBloc::s_fnOnRead = [&](oCCopyHookBloc& a_rClone) {
+            if (std::string(a_rClone.m_sBlocName.GetText()) != "a" || iActs++ != 0)
+                return;
+            switch (rCase.m_eAct)
+            {
+            case oECopyAct::Nothing: break;
+            case oECopyAct::TakeOutLater:
+                ASSERT_TRUE(pSource->RemoveBloc(apBlocs[2]));
+                oDestroySerializable(apBlocs[2]);
+                break;
+            case oECopyAct::AddToSource: pSource->AddBloc(NewCopyHookBloc("d")); break;
+            case oECopyAct::RebuildLater:
+            {
+                auto* pB = static_cast<oCCopyHookBloc*>(apBlocs[1]);
+                ASSERT_TRUE(pSource->RemoveBloc(pB));
+                pB->~oCCopyHookBloc();
+                auto* pE = new (pB) oCCopyHookBloc();
+                pE->m_sBlocName = "e";
+                pSource->AddBloc(pE);
+                break;
+            }
+            case oECopyAct::DestroyCopy:
+                delete pCopy;
+                pCopy = nullptr;
+                break;
+            case oECopyAct::DestroySource:
+                delete pSource;
+                pSource = nullptr;
+                break;
+            }
+        };
+        pCopy->CopyFrom(*pSource);
+        oCCopyHookBloc::s_fnOnRead = nullptr;
+        EXPECT_EQ(iActs, 1);
+        ASSERT_EQ(pCopy != nullptr, rCase.m_pCopied != nullptr);
+        if (pCopy)
+        {
+            std::string sCopied;
+            for (const oICineBloc* pBloc : pCopy->GetBlocs())
+            {
+                ASSERT_NE(pBloc, nullptr);
+                EXPECT_EQ(pBloc->m_pCinematic, pCopy);
+                sCopied += std::string(pBloc->m_sBlocName.GetText()) + " ";
+            }
+            EXPECT_EQ(sCopied, rCase.m_pCopied);
+            EXPECT_EQ(pCopy->GetDuration(), rCase.m_fDuration);
+            delete pCopy;
+        }
+        delete pSource;
+    }
 }

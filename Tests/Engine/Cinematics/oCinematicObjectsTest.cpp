@@ -223,13 +223,13 @@ TEST_F(oCCinematicObjectsFixture, ScriptsPlayTheCinematicThroughItsScriptMethods
                                           " this.ever = c.HasEverPlayed(); };"),
                                  oCString("cinematic.gm")));
     oContext.SetObject("cine", oCTypedPtr(pGo, oCCinematicGo::GetStaticMetaClass()));
-    ASSERT_TRUE(oContext.CallFunction("Play"));
+    ASSERT_EQ(oContext.CallFunction("Play"), oCScriptContext::oECall::Ran);
     oCScriptTable* pTable = oContext.GetTable();
     EXPECT_EQ(pTable->Get("ever").m_iInt, 0);
     EXPECT_EQ(pTable->Get("playing").m_iInt, 1);
     EXPECT_TRUE(pGo->Sc_IsPlayingCinematic());
     Frame(0.25f);
-    ASSERT_TRUE(oContext.CallFunction("Look"));
+    ASSERT_EQ(oContext.CallFunction("Look"), oCScriptContext::oECall::Ran);
     EXPECT_FALSE(oContext.HasFailed());
     EXPECT_FLOAT_EQ(pTable->Get("time").m_fFloat, 0.25f);
     EXPECT_EQ(pTable->Get("paused").m_iInt, 0);

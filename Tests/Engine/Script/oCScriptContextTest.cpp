@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,14 +99,14 @@ TEST(oCScriptContext, CompileRunsTheTopLevelOnceIntoAFreshTable)
     oCScriptTable* pFirst = oRig.m_oContext.GetTable();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(oRig.GetInt("runs"), 1);
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
+    EXPECT_EQ(oRig.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
     EXPECT_EQ(oRig.GetInt("calls"), 2);
     EXPECT_EQ(oRig.GetInt("runs"), 1);
     // Only the table is searched: a global function of the name is not found.
-    EXPECT_FALSE(oRig.m_oContext.CallFunction("Outside"));
-    EXPECT_FALSE(oRig.m_oContext.CallFunction("runs")) << "not a function";
-    EXPECT_FALSE(oRig.m_oContext.CallFunction("Missing", true));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Outside"), oCScriptContext::oECall::NotFound);
+    EXPECT_EQ(oRig.m_oContext.CallFunction("runs"), oCScriptContext::oECall::NotFound) << "not a function";
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Missing", true), oCScriptContext::oECall::NotFound);
     ASSERT_EQ(oRig.m_oContext.GetMissingReport().Count(), 1u);
     EXPECT_STREQ(oRig.m_oContext.GetMissingReport()[0].GetText(), "GameUpdate");
     EXPECT_FALSE(oRig.m_oContext.HasFailed());
@@ -114,7 +116,7 @@ TEST(oCScriptContext, CompileRunsTheTopLevelOnceIntoAFreshTable)
                              "this.name = \"n\" + 1;"));
     EXPECT_NE(oRig.m_oContext.GetTable(), pFirst);
     EXPECT_TRUE(oRig.Get("calls").IsNull()) << "a fresh table";
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Collect"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Collect"), oCScriptContext::oECall::Ran);
     EXPECT_EQ(oRig.GetText("name"), "n1");
     EXPECT_EQ(oRig.GetText("after"), "kept");
 }
@@ -123,9 +125,9 @@ TEST(oCScriptContext, WithoutATableNothingIsCalledOrWritten)
 {
     oCScriptContext oContext;
     EXPECT_FALSE(oContext.Compile(oCString("this.a = 1;"), oCString("a.gm"))) << "not acquired";
-    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
     oContext.AcquireMachine();
-    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
     oContext.SetInt("a", 1);
     oCTVector<oSScriptNamedValue> vValues;
     oContext.CollectValues(vValues);
@@ -133,7 +135,7 @@ TEST(oCScriptContext, WithoutATableNothingIsCalledOrWritten)
     ASSERT_TRUE(oContext.Compile(oCString("this.GameUpdate = function() { };"), oCString("a.gm")));
     oContext.ReleaseMachine();
     EXPECT_EQ(oContext.GetTable(), nullptr);
-    EXPECT_FALSE(oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
 }
 
 TEST(oCScriptContext, SettersWriteAndCollectValuesReadsNumbersAndStrings)
@@ -171,16 +173,16 @@ TEST(oCScriptContext, OnlyTheContextWhoseScriptLoggedFails)
     // (The later rig's capture is the one the console writes to.)
     EXPECT_NE(oSound.m_oCapture.Text().find("WARN"), std::string::npos);
     EXPECT_NE(oSound.m_oCapture.Text().find("rig.gm(1): error"), std::string::npos) << oSound.m_oCapture.Text();
-    EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oSound.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
     EXPECT_FALSE(oSound.m_oContext.HasFailed());
     // An error while a function runs fails its context at the end of the call.
     ASSERT_TRUE(oSound.Compile("this.GameUpdate = function() { x = null; x.y = 1; };"));
-    EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oSound.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oSound.m_oContext.HasFailed());
     // The next compile clears it.
     ASSERT_TRUE(oSound.Compile("this.a = 1;"));
     EXPECT_FALSE(oSound.m_oContext.HasFailed());
-    EXPECT_FALSE(oBroken.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oBroken.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
 }
 
 // Mended: the machine's cap counted garbage and nothing collected it, so a
@@ -209,17 +211,17 @@ TEST(oCScriptContext, AScriptHoldingMoreThanTheCapIsStoppedAlone)
     bool bStopped = false;
     for (int iFrame = 0; iFrame < 40; ++iFrame)
     {
-        EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+        EXPECT_EQ(oSound.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
         EXPECT_FALSE(oSound.m_oContext.HasFailed()) << oSound.m_oCapture.Text();
         if (!bStopped)
         {
-            oHoarder.m_oContext.CallFunction("GameUpdate");
+            EXPECT_EQ(oHoarder.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
             bStopped = oHoarder.m_oContext.HasFailed();
         }
     }
     ASSERT_TRUE(bStopped);
     EXPECT_EQ(oHoarder.m_oContext.GetTable(), nullptr);
-    EXPECT_FALSE(oHoarder.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oHoarder.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
     EXPECT_EQ(oSound.GetInt("n"), 40);
     const std::string sLog = oSound.m_oCapture.Text();
     EXPECT_NE(sLog.find("Script: hoarder.gm: stopped: it holds more than the memory cap"), std::string::npos) << sLog;
@@ -239,8 +241,8 @@ TEST(oCScriptContext, AFunctionThatSuspendsIsEndedAfterTheCall)
     const std::uint32_t uThreads = rVm.GetThreadCount();
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_TRUE(oRig.m_oContext.CallFunction("Wait"));
-        EXPECT_TRUE(oRig.m_oContext.CallFunction("Nap"));
+        EXPECT_EQ(oRig.m_oContext.CallFunction("Wait"), oCScriptContext::oECall::Ran);
+        EXPECT_EQ(oRig.m_oContext.CallFunction("Nap"), oCScriptContext::oECall::Ran);
     }
     EXPECT_EQ(rVm.GetThreadCount(), uThreads);
     EXPECT_EQ(oRig.GetInt("before"), 1);
@@ -283,7 +285,7 @@ TEST(oCScriptContext, LoadFromFileReadsExistingFilesOnly)
         EXPECT_EQ(oRig.m_oContext.GetTable(), pTable);
         EXPECT_FALSE(oRig.m_oContext.HasFailed());
     }
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::Ran);
 
     // The compiler names the file by the part after the last backslash, or
     // by the whole path when it has none.
@@ -401,7 +403,9 @@ TEST(oCScriptContext, ANativeChangingItsOwnContextOrMachineLeavesTheRunWhole)
                 ASSERT_TRUE(oRig.m_pContext->Compile(
                     oCString((std::string("this.Run = function() { Act(); ") + pRest + " };").c_str()),
                     oCString("act.gm")));
-                EXPECT_TRUE(oRig.m_pContext->CallFunction("Run"));
+                EXPECT_EQ(oRig.m_pContext->CallFunction("Run"), rCase.m_eAct == oEScriptNativeAct::DestroyContext
+                                                                     ? oCScriptContext::oECall::Gone
+                                                                     : oCScriptContext::oECall::Ran);
             }
             EXPECT_EQ(oRig.m_iActs, 1);
             EXPECT_EQ(oCScriptContext::GetMachine() != nullptr, rCase.m_bMachineLeft);
@@ -424,12 +428,185 @@ TEST(oCScriptContext, ANativeChangingItsOwnContextOrMachineLeavesTheRunWhole)
                 {
                     EXPECT_TRUE(rContext.Compile(oCString("this.Later = function() { this.later = 2; };"),
                                                  oCString("later.gm")));
-                    EXPECT_TRUE(rContext.CallFunction("Later"));
+                    EXPECT_EQ(rContext.CallFunction("Later"), oCScriptContext::oECall::Ran);
                     EXPECT_EQ(rContext.GetTable()->Get("later").m_iInt, 2);
                 }
                 delete oRig.m_pContext;
             }
             oOther.ReleaseMachine();
+            EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+        }
+}
+
+namespace
+{
+// What the native "Change" does, once, to the contexts of the run.
+enum class oEScriptCallChange
+{
+    Nothing,
+    ReleaseOwn,       // the last reference: the machine is let go
+    AcquireAnother,   // the last reference, then a new machine for the context
+    CompileAgain,     // the context's table built again in place
+    DestroyOther,     // another context goes
+    Destroy,          // the context called goes
+    RebuildInStorage, // the context called goes, another is built in its storage
+    DestroyFromInner, // a call nested in the run destroys the context
+};
+
+struct oSScriptCallChangeRig
+{
+    oEScriptCallChange m_eChange = oEScriptCallChange::Nothing;
+    oCScriptContext* m_pContext = nullptr;
+    oCScriptContext* m_pOther = nullptr;
+    int m_iChanges = 0;
+    std::vector<oCScriptContext::oECall> m_veInner; // the answers of nested calls
+};
+
+int ScriptTestChange(oCScriptVmThread* a_pThread)
+{
+    oSScriptCallChangeRig& rRig = *static_cast<oSScriptCallChangeRig*>(a_pThread->GetUserData());
+    if (rRig.m_iChanges++ != 0)
+        return 0;
+    oCScriptContext* pContext = rRig.m_pContext;
+    switch (rRig.m_eChange)
+    {
+    case oEScriptCallChange::Nothing: break;
+    case oEScriptCallChange::ReleaseOwn: pContext->ReleaseMachine(); break;
+    case oEScriptCallChange::AcquireAnother:
+        pContext->ReleaseMachine();
+        pContext->AcquireMachine();
+        break;
+    case oEScriptCallChange::CompileAgain:
+        EXPECT_TRUE(pContext->Compile(oCString("this.again = 1;"), oCString("again.gm")));
+        break;
+    case oEScriptCallChange::DestroyOther:
+        delete rRig.m_pOther;
+        rRig.m_pOther = nullptr;
+        break;
+    case oEScriptCallChange::Destroy:
+        delete pContext;
+        rRig.m_pContext = nullptr;
+        break;
+    case oEScriptCallChange::RebuildInStorage:
+        pContext->~oCScriptContext();
+        new (pContext) oCScriptContext();
+        break;
+    case oEScriptCallChange::DestroyFromInner:
+        rRig.m_iChanges = 0;
+        rRig.m_eChange = oEScriptCallChange::Destroy;
+        rRig.m_veInner.push_back(pContext->CallFunction("Inner"));
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+// Mended: a call whose native destroyed its context answered true, as if
+// the context stood.
+TEST(oCScriptContext, TheAnswerOfACallSaysWhetherANativeOfItsRunDestroyedTheContext)
+{
+    using oECall = oCScriptContext::oECall;
+    struct oSCase
+    {
+        const char* m_pName;
+        oEScriptCallChange m_eChange;
+        oECall m_eAnswer;
+        bool m_bContextStands; // the context called (or the one built in its storage)
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEScriptCallChange::Nothing, oECall::Ran, true},
+        {"release own", oEScriptCallChange::ReleaseOwn, oECall::Ran, true},
+        {"acquire another machine", oEScriptCallChange::AcquireAnother, oECall::Ran, true},
+        {"compile again", oEScriptCallChange::CompileAgain, oECall::Ran, true},
+        {"destroy another context", oEScriptCallChange::DestroyOther, oECall::Ran, true},
+        {"destroy", oEScriptCallChange::Destroy, oECall::Gone, false},
+        {"rebuild in its storage", oEScriptCallChange::RebuildInStorage, oECall::Gone, true},
+        {"destroy from a nested call", oEScriptCallChange::DestroyFromInner, oECall::Gone, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+        oSScriptCallChangeRig oRig;
+        oRig.m_eChange = rCase.m_eChange;
+        oRig.m_pContext = new oCScriptContext();
+        oRig.m_pContext->AcquireMachine();
+        oRig.m_pOther = new oCScriptContext();
+        oCScriptVm* pVm = oCScriptContext::GetMachine();
+        const oSScriptNativeEntry aNatives[] = {{"Change", &ScriptTestChange, &oRig}};
+        pVm->RegisterFunctions(aNatives, 1);
+        // The run goes on after the native: it makes and writes a table.
+        ASSERT_TRUE(oRig.m_pContext->Compile(
+            oCString("this.Run = function() { Change(); local t = { x = 1 }; this.after = t; };"
+                     "this.Inner = function() { Change(); this.inner = 1; };"),
+            oCString("change.gm")));
+        const oECall eAnswer = oRig.m_pContext->CallFunction("Run");
+        EXPECT_EQ(eAnswer, rCase.m_eAnswer);
+        EXPECT_EQ(oRig.m_iChanges, 1);
+        if (rCase.m_eChange == oEScriptCallChange::DestroyFromInner)
+            EXPECT_EQ(oRig.m_veInner, std::vector<oECall>{oECall::Gone});
+        EXPECT_EQ(oRig.m_pContext != nullptr, rCase.m_bContextStands);
+        if (oRig.m_pContext && eAnswer == oECall::Ran)
+        {
+            oCScriptContext& rContext = *oRig.m_pContext;
+            if (rCase.m_eChange == oEScriptCallChange::Nothing || rCase.m_eChange == oEScriptCallChange::DestroyOther)
+                EXPECT_TRUE(rContext.GetTable()->Get("after").IsTable());
+            if (rCase.m_eChange == oEScriptCallChange::CompileAgain)
+                EXPECT_EQ(rContext.GetTable()->Get("again").m_iInt, 1);
+            EXPECT_FALSE(rContext.HasFailed());
+        }
+        // The one built in the storage is a context of its own: unacquired,
+        // without a table.
+        if (rCase.m_eChange == oEScriptCallChange::RebuildInStorage)
+        {
+            EXPECT_FALSE(oRig.m_pContext->IsAcquired());
+            EXPECT_EQ(oRig.m_pContext->GetTable(), nullptr);
+        }
+        delete oRig.m_pContext;
+        delete oRig.m_pOther;
+        EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+    }
+}
+
+// Mended: what a run logged after its native let the machine go (or
+// destroyed the context) went unsaid, freed with the machine's log.
+TEST(oCScriptContext, WhatARunLogsAfterItsMachineOrContextWentIsSaid)
+{
+    const std::pair<const char*, oEScriptNativeAct> aActs[] = {
+        {"release own", oEScriptNativeAct::ReleaseOwn},
+        {"release and acquire", oEScriptNativeAct::ReleaseAndAcquire},
+        {"destroy the context", oEScriptNativeAct::DestroyContext},
+    };
+    for (const auto& [pName, eAct] : aActs)
+        for (const bool bFromCompile : {false, true})
+        {
+            SCOPED_TRACE(std::string(pName) + (bFromCompile ? ", from the top level" : ", from a call"));
+            ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+            oCScriptConsoleCapture oCapture;
+            oSScriptNativeActRig oRig;
+            oRig.m_eAct = eAct;
+            oRig.m_pContext = new oCScriptContext();
+            oRig.m_pContext->AcquireMachine();
+            const oSScriptNativeEntry aNatives[] = {{"Act", &ScriptTestAct, &oRig}};
+            oCScriptContext::GetMachine()->RegisterFunctions(aNatives, 1);
+            // A call of null after the native is a run time error.
+            const char* pRest = "local f = null; f();";
+            if (bFromCompile)
+                EXPECT_FALSE(oRig.m_pContext->Compile(oCString((std::string("Act(); ") + pRest).c_str()),
+                                                      oCString("late.gm")));
+            else
+            {
+                ASSERT_TRUE(oRig.m_pContext->Compile(
+                    oCString((std::string("this.Run = function() { Act(); ") + pRest + " };").c_str()),
+                    oCString("late.gm")));
+                EXPECT_EQ(oRig.m_pContext->CallFunction("Run"), eAct == oEScriptNativeAct::DestroyContext
+                                                                    ? oCScriptContext::oECall::Gone
+                                                                    : oCScriptContext::oECall::Ran);
+            }
+            EXPECT_NE(oCapture.Text().find("Script: late.gm("), std::string::npos) << oCapture.Text();
+            if (oRig.m_pContext)
+                EXPECT_TRUE(oRig.m_pContext->HasFailed());
+            delete oRig.m_pContext;
             EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
         }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,25 @@ public:
 };
 
 oCScriptTestUnpublished g_oScriptTestStranger;
+
+// A scriptable object whose one method runs the test's hook (code a method
+// runs: it may release the machine its caller runs on) and answers 5.
+class oCScriptTestHook
+{
+    oMETA_CLASS_DECLARE(oCScriptTestHook);
+
+public:
+    virtual ~oCScriptTestHook() { oScriptForgetObject(this); }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    int Sc_Poke()
+    {
+        if (m_fnPoke)
+            m_fnPoke();
+        return 5;
+    }
+    std::function<void()> m_fnPoke;
+};
 oCScriptTestUnpublished* oCScriptTestRoot::Sc_Stranger() { return &g_oScriptTestStranger; }
 oCTVector<oCScriptTestUnpublished*> oCScriptTestRoot::Sc_Strangers()
 {
@@ -107,6 +127,7 @@ oCTVector<oCScriptTestUnpublished*> oCScriptTestRoot::Sc_Strangers()
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptTestRoot, 0x7E5C0001, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptTestLeaf, 0x7E5C0002, oCScriptTestRoot, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptTestUnpublished, 0x7E5C0003, oCNullClass, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCScriptTestHook, 0x7E5C0004, oCNullClass, oEMetaRoute::Virtual)
 oMETA_COLLECTION_DEFINE(oCScriptTestRoot*)
 oMETA_COLLECTION_DEFINE(oCScriptTestUnpublished*)
 
@@ -139,6 +160,12 @@ void oCScriptTestRoot::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaMethod<C, oCTString<char>>(0, "Sc_Text", &C::Sc_Text);
     oCreateMetaMethod<C, void>(0, "Hidden", &C::Hidden)->SetFlag(oEMetaItemFlag::ScriptExposed, false);
     oCreateMetaMethod<C, void, oCScriptTestUnpublished*>(0, "Sc_Unpassable", nullptr, "Other");
+}
+
+void oCScriptTestHook::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
+    oCreateMetaMethod<oCScriptTestHook, int>(0, "Sc_Poke", &oCScriptTestHook::Sc_Poke);
 }
 
 void oCScriptTestLeaf::RegisterMembers(oCMetaClass* a_pClass)
@@ -174,7 +201,7 @@ struct oSBridgeRig : oSScriptContextRig
             return false;
         SetObject("root", &m_oRoot, oCScriptTestRoot::GetStaticMetaClass());
         SetObject("leaf", &m_oLeaf, oCScriptTestLeaf::GetStaticMetaClass());
-        return m_oContext.CallFunction("Run") && !m_oContext.HasFailed();
+        return m_oContext.CallFunction("Run") == oCScriptContext::oECall::Ran && !m_oContext.HasFailed();
     }
     oCScriptTestRoot m_oRoot;
     oCScriptTestLeaf m_oLeaf;
@@ -384,10 +411,10 @@ TEST(oScriptBridge, CallsOnObjectsThatAreGoneOrOfAnotherClassAreScriptExceptions
     ASSERT_TRUE(oRig.Compile("this.Keep = function() { this.before = this.o.Name(); };"
                              "this.Call = function() { this.after = this.o.Name(); this.more = 1; };"));
     oRig.SetObject("o", pDoomed, oCScriptTestLeaf::GetStaticMetaClass());
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Keep"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Keep"), oCScriptContext::oECall::Ran);
     EXPECT_EQ(oRig.GetInt("before"), 2);
     delete pDoomed;
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Call"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Call"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oRig.m_oContext.HasFailed());
     EXPECT_NE(oRig.m_oCapture.Text().find("Name called on an object that is gone"), std::string::npos)
         << oRig.m_oCapture.Text();
@@ -398,7 +425,7 @@ TEST(oScriptBridge, CallsOnObjectsThatAreGoneOrOfAnotherClassAreScriptExceptions
     ASSERT_TRUE(oRig.Compile("this.Call = function() { t = { f = this.o.Name }; t.f(); this.more = 1; };"));
     oCScriptTestLeaf oLeaf;
     oRig.SetObject("o", &oLeaf, oCScriptTestLeaf::GetStaticMetaClass());
-    EXPECT_TRUE(oRig.m_oContext.CallFunction("Call"));
+    EXPECT_EQ(oRig.m_oContext.CallFunction("Call"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oRig.m_oContext.HasFailed());
     EXPECT_NE(oRig.m_oCapture.Text().find("Name called without an object"), std::string::npos);
     EXPECT_TRUE(oRig.Get("more").IsNull());
@@ -433,4 +460,145 @@ TEST(oScriptBridge, SetObjectWritesTheNearestScriptTypeOrNull)
     EXPECT_EQ(pClass, oCScriptTestRoot::GetStaticMetaClass()) << "the class it was given as";
     EXPECT_TRUE(oRig.Get("stranger").IsNull());
     EXPECT_TRUE(oRig.Get("nothing").IsNull());
+}
+
+namespace
+{
+// What is done to the machine a run stands on, from a native of the run or
+// from a method of the bridge it calls.
+enum class oEBridgeMachineChange
+{
+    Nothing,
+    ReleaseShared,   // the context's reference while another context holds one
+    ReleaseLast,     // the last reference: the machine is let go
+    AcquireAnother,  // the last reference, then a new machine with the bridge
+    DestroyContext,  // the context (the last reference) goes
+    DestroyShared,   // the context goes while another context holds one
+};
+
+struct oSBridgeMachineRig
+{
+    oEBridgeMachineChange m_eChange = oEBridgeMachineChange::Nothing;
+    oCScriptContext* m_pContext = nullptr;
+    int m_iChanges = 0;
+    void* m_pHeldAfter = nullptr; // the object the native's argument holds, read after the change
+
+    void Change()
+    {
+        if (m_iChanges++ != 0)
+            return;
+        switch (m_eChange)
+        {
+        case oEBridgeMachineChange::Nothing: break;
+        case oEBridgeMachineChange::ReleaseShared:
+        case oEBridgeMachineChange::ReleaseLast: m_pContext->ReleaseMachine(); break;
+        case oEBridgeMachineChange::AcquireAnother:
+            m_pContext->ReleaseMachine();
+            m_pContext->AcquireMachine();
+            break;
+        case oEBridgeMachineChange::DestroyContext:
+        case oEBridgeMachineChange::DestroyShared:
+            delete m_pContext;
+            m_pContext = nullptr;
+            break;
+        }
+    }
+};
+
+int ScriptTestChangeMachine(oCScriptVmThread* a_pThread)
+{
+    oSBridgeMachineRig& rRig = *static_cast<oSBridgeMachineRig*>(a_pThread->GetUserData());
+    rRig.Change();
+    rRig.m_pHeldAfter = oScriptHeldObject(a_pThread->GetMachine(), a_pThread->GetArg(0));
+    return 0;
+}
+} // namespace
+
+// Mended: the bridge was taken off a machine let go while it ran, and what
+// was left of the run called methods through (and read objects by) what the
+// bridge had freed.
+TEST(oScriptBridge, WhatIsLeftOfARunOnALetGoMachineReachesNoObject)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEBridgeMachineChange m_eChange;
+        bool m_bMachineStays; // the run's machine is still the shared one after the change
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEBridgeMachineChange::Nothing, true},
+        {"release, another holds", oEBridgeMachineChange::ReleaseShared, true},
+        {"release the last", oEBridgeMachineChange::ReleaseLast, false},
+        {"release and acquire another", oEBridgeMachineChange::AcquireAnother, false},
+        {"destroy the context", oEBridgeMachineChange::DestroyContext, false},
+        {"destroy the context, another holds", oEBridgeMachineChange::DestroyShared, true},
+    };
+    for (const oSCase& rCase : aCases)
+        for (const bool bFromMethod : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bFromMethod ? ", from a method" : ", from a native"));
+            ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+            oCScriptConsoleCapture oCapture;
+            oSBridgeMachineRig oRig;
+            oRig.m_eChange = rCase.m_eChange;
+            oRig.m_pContext = new oCScriptContext();
+            oRig.m_pContext->AcquireMachine();
+            oCScriptContext oOther;
+            if (rCase.m_eChange == oEBridgeMachineChange::ReleaseShared ||
+                rCase.m_eChange == oEBridgeMachineChange::DestroyShared)
+                oOther.AcquireMachine();
+            oCScriptVm* pVm = oCScriptContext::GetMachine();
+            const oSScriptNativeEntry aNatives[] = {{"Change", &ScriptTestChangeMachine, &oRig}};
+            pVm->RegisterFunctions(aNatives, 1);
+            oCScriptTestRoot oRoot;
+            oCScriptTestLeaf oLeaf;
+            oCScriptTestHook oHook;
+            oHook.m_fnPoke = [&oRig] { oRig.Change(); };
+            // After the change the run calls methods, passes an object and
+            // reads one it holds.
+            ASSERT_TRUE(oRig.m_pContext->Compile(
+                oCString((std::string("this.Run = function() { r = this.root; l = this.leaf; ") +
+                          (bFromMethod ? "this.got = this.hook.Poke(); " : "Change(l); ") +
+                          "r.Say(\"after\"); r.Hold(l); this.name = l.Name(); };")
+                             .c_str()),
+                oCString("bridge.gm")));
+            oRig.m_pContext->SetObject("root", oCTypedPtr(&oRoot, oCScriptTestRoot::GetStaticMetaClass()));
+            oRig.m_pContext->SetObject("leaf", oCTypedPtr(&oLeaf, oCScriptTestLeaf::GetStaticMetaClass()));
+            oRig.m_pContext->SetObject("hook", oCTypedPtr(&oHook, oCScriptTestHook::GetStaticMetaClass()));
+            const bool bDestroys = rCase.m_eChange == oEBridgeMachineChange::DestroyContext ||
+                                   rCase.m_eChange == oEBridgeMachineChange::DestroyShared;
+            EXPECT_EQ(oRig.m_pContext->CallFunction("Run"),
+                      bDestroys ? oCScriptContext::oECall::Gone : oCScriptContext::oECall::Ran);
+            EXPECT_EQ(oRig.m_iChanges, 1);
+            // The method refused on a let-go machine is said, and fails the
+            // context when it stands.
+            const bool bRefused =
+                oCapture.Text().find("a method called after its script machine was let go") != std::string::npos;
+            EXPECT_EQ(bRefused, !rCase.m_bMachineStays) << oCapture.Text();
+            if (oRig.m_pContext)
+                EXPECT_EQ(oRig.m_pContext->HasFailed(), !rCase.m_bMachineStays);
+            EXPECT_EQ(oRoot.m_sJournal, rCase.m_bMachineStays ? "after;" : "");
+            EXPECT_EQ(oRoot.m_oHeld.m_pObject, rCase.m_bMachineStays ? &oLeaf : nullptr);
+            if (!bFromMethod)
+                EXPECT_EQ(oRig.m_pHeldAfter, rCase.m_bMachineStays ? &oLeaf : nullptr);
+            if (oRig.m_pContext && oRig.m_pContext->GetTable())
+            {
+                EXPECT_EQ(oRig.m_pContext->GetTable()->Get("name").m_iInt, 2);
+                if (bFromMethod)
+                    EXPECT_EQ(oRig.m_pContext->GetTable()->Get("got").m_iInt, 5);
+            }
+            // The bridge of the machine made meanwhile is whole.
+            if (oRig.m_pContext && oRig.m_pContext->IsAcquired())
+            {
+                ASSERT_TRUE(oRig.m_pContext->Compile(oCString("this.Later = function() { this.r.Say(\"later\"); };"),
+                                                     oCString("later.gm")));
+                oRig.m_pContext->SetObject("r", oCTypedPtr(&oRoot, oCScriptTestRoot::GetStaticMetaClass()));
+                EXPECT_EQ(oRig.m_pContext->CallFunction("Later"), oCScriptContext::oECall::Ran);
+                EXPECT_NE(oRoot.m_sJournal.find("later;"), std::string::npos) << oRoot.m_sJournal;
+                EXPECT_FALSE(oRig.m_pContext->HasFailed());
+            }
+            delete oRig.m_pContext;
+            oOther.ReleaseMachine();
+            EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+        }
 }

@@ -61,7 +61,7 @@ struct oSScriptContextRig
         m_sBefore = m_oCapture.Text();
         if (!Compile("this.Run = function() {\n" + a_rsBody + "\n};"))
             return false;
-        return m_oContext.CallFunction("Run") && !m_oContext.HasFailed();
+        return m_oContext.CallFunction("Run") == oCScriptContext::oECall::Ran && !m_oContext.HasFailed();
     }
     // What the last Run wrote to the engine log.
     std::string Logged() const { return m_oCapture.Text().substr(m_sBefore.size()); }

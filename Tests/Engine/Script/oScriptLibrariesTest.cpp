@@ -238,7 +238,7 @@ TEST(oScriptLibraries, LibraryWorkOverLargeInputsSpendsTheStepBudget)
         ASSERT_TRUE(oRig.Compile("this.Loop = function() { " + std::string(pLoop) + " };"));
         oRig.m_oContext.SetString("hay", std::string((1u << 20) - 1, 'a').c_str());
         oRig.m_oContext.SetString("needle", (std::string(1u << 19, 'a') + "b").c_str());
-        EXPECT_TRUE(oRig.m_oContext.CallFunction("Loop"));
+        EXPECT_EQ(oRig.m_oContext.CallFunction("Loop"), oCScriptContext::oECall::Ran);
         EXPECT_NE(oRig.Logged().find("step budget of 500000 steps used up"), std::string::npos) << oRig.Logged();
         const oSScriptVar oTurns = oRig.Get("n");
         EXPECT_TRUE(oTurns.IsNull() || oTurns.m_iInt < 1000) << oTurns.m_iInt;

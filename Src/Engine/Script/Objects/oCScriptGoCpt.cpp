@@ -438,8 +438,15 @@ void oCScriptGoCpt::StopNow(bool a_bTerminate)
     m_bRunning = false;
     if (m_pContext->IsAcquired())
     {
-        if (a_bTerminate &&
-            !RunOnContext([](oCScriptContext& a_rContext) { a_rContext.CallFunction("Terminate"); }))
+        // The component owns its context and keeps it for a run that
+        // outlives it (see RunOnContext): a context gone while the
+        // component stands is not touched.
+        bool bContextGone = false;
+        if (a_bTerminate && !RunOnContext([&](oCScriptContext& a_rContext) {
+                bContextGone = a_rContext.CallFunction("Terminate") == oCScriptContext::oECall::Gone;
+            }))
+            return;
+        if (bContextGone)
             return;
         m_pContext->ReleaseMachine();
     }
@@ -471,9 +478,12 @@ void oCScriptGoCpt::RunDeferred()
 
 int oCScriptGoCpt::Call(const char* a_szName)
 {
-    bool bFound = false;
-    if (!RunOnContext([&](oCScriptContext& a_rContext) { bFound = a_rContext.CallFunction(a_szName); }))
+    oCScriptContext::oECall eCall = oCScriptContext::oECall::NotFound;
+    if (!RunOnContext([&](oCScriptContext& a_rContext) { eCall = a_rContext.CallFunction(a_szName); }))
         return -1;
+    if (eCall == oCScriptContext::oECall::Gone)
+        return -1; // the component's context is not touched again
+    const bool bFound = eCall == oCScriptContext::oECall::Ran;
     oCLifeGuard oAlive(m_oLife);
     RunDeferred();
     if (!oAlive.IsAlive())

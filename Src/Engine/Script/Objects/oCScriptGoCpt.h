@@ -161,8 +161,8 @@ private:
     void ReplaceParameter(std::uint32_t a_uIndex, oIScriptParameter* a_pNew);
     // One call of a script function, then the stop or start it asked for
     // once no call of the component runs: 1 when a function of that name
-    // ran, 0 when there is none, -1 when the component went meanwhile (touch
-    // nothing then).
+    // ran, 0 when there is none, -1 when the component went meanwhile, or
+    // its context did (touch nothing then).
     int Call(const char* a_szName);
     // Runs a_fnCall on the context under the component's guard and call
     // depth; false when the component went meanwhile (then the context, if

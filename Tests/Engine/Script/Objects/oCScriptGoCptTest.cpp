@@ -339,7 +339,7 @@ TEST_F(oCScriptGoCptTest, APlainGameObjectReachesScriptsAsAGameObject)
         oCGameObject oPlain;
         oContext.SetObject("go", oCTypedPtr(&oPlain, oPlain.GetMetaClass()));
         EXPECT_TRUE(oContext.GetTable()->Get("go").IsUser());
-        EXPECT_TRUE(oContext.CallFunction("Where"));
+        EXPECT_EQ(oContext.CallFunction("Where"), oCScriptContext::oECall::Ran);
         EXPECT_FALSE(oContext.HasFailed());
         EXPECT_EQ(oContext.GetTable()->Get("isNull").m_iInt, 0);
         float afPos[3] = {1.0f, 1.0f, 1.0f};
@@ -347,7 +347,7 @@ TEST_F(oCScriptGoCptTest, APlainGameObjectReachesScriptsAsAGameObject)
         EXPECT_EQ(afPos[0] + afPos[1] + afPos[2], 0.0f);
     }
     oCScriptConsoleCapture oCapture;
-    EXPECT_TRUE(oContext.CallFunction("Where"));
+    EXPECT_EQ(oContext.CallFunction("Where"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oContext.HasFailed());
     EXPECT_NE(oCapture.Text().find("GetPos called on an object that is gone"), std::string::npos) << oCapture.Text();
     oContext.ReleaseMachine();
@@ -364,11 +364,11 @@ TEST_F(oCScriptGoCptTest, ADestroyedComponentIsGoneToTheScriptsThatKeptIt)
                                  oCString("poke.gm")));
     auto* pComponent = new oCScriptGoCpt();
     oContext.SetObject("cpt", oCTypedPtr(pComponent, pComponent->GetMetaClass()));
-    EXPECT_TRUE(oContext.CallFunction("Poke"));
+    EXPECT_EQ(oContext.CallFunction("Poke"), oCScriptContext::oECall::Ran);
     EXPECT_FALSE(oContext.HasFailed());
     delete pComponent;
     oCScriptConsoleCapture oCapture;
-    EXPECT_TRUE(oContext.CallFunction("Poke"));
+    EXPECT_EQ(oContext.CallFunction("Poke"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oContext.HasFailed());
     EXPECT_NE(oCapture.Text().find("ExecuteMethod called on an object that is gone"), std::string::npos)
         << oCapture.Text();

@@ -1,10 +1,13 @@
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Text/oFormat.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+
+#include <cstdio>
 
 static_assert(sizeof(oSGameCallContext) <= oCGameCallScheduleStep::ArgBytes,
               "a queued game call keeps a copy of its firing's context");
@@ -158,9 +161,31 @@ void oCGameCallSignal::Assign(const oCGameCallSignal& a_rSource)
     if (&a_rSource == this)
         return;
     RemoveAllCalls();
-    for (oISerializableCall0* pSource : a_rSource.GetCalls())
-        if (oISerializable* pCopy = pSource ? DuplicateObject(pSource) : nullptr)
-            AddCall(static_cast<oISerializableCall0*>(pCopy), false);
+    // A call's copy is written and read back by its own code, and a copy
+    // that joins a registered signal registers: either may take calls out
+    // of the source, add some, or destroy either signal. The source's calls
+    // are those it held when the copy began, each passed over once it left;
+    // the copy stops when this signal went.
+    const oCLifeGuard oAlive(GetLife());
+    const oCTVector<oISerializableCall0*>& rvpSource = a_rSource.GetCalls();
+    if (!oWalkLifeGuarded(rvpSource.Data(), rvpSource.Count(), a_rSource.GetLife(), &PlaceOf,
+                          [&](oISerializableCall0& a_rCall) -> bool {
+                              oISerializable* pCopy = DuplicateObject(&a_rCall);
+                              if (!oAlive.IsAlive())
+                              {
+                                  oDestroySerializable(pCopy);
+                                  return false;
+                              }
+                              if (!pCopy)
+                              {
+                                  std::fprintf(stderr,
+                                               "Game signal: a call cannot be copied; the copy is without it\n");
+                                  return true;
+                              }
+                              AddCall(static_cast<oISerializableCall0*>(pCopy), false);
+                              return oAlive.IsAlive();
+                          }))
+        return; // the source went: the copy holds the calls copied before
 }
 
 void oCGameCallSignal::AppendLabel(oCString& a_rsOut) const

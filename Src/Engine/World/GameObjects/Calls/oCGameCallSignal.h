@@ -30,7 +30,8 @@ struct oSGameCallContext;
 // the signal) takes its queued entries with it: they never run.
 //
 // Not copy-constructed: Assign (and assignment) duplicates the source's calls through their stored
-// form. Address-bound while calls are attached or entries queued.
+// form; a call that does not come back from it is left out of the copy, said on stderr.
+// Address-bound while calls are attached or entries queued.
 class oCGameCallSignal : public oCSerializableCallSignal0
 {
     oMETA_CLASS_DECLARE(oCGameCallSignal);

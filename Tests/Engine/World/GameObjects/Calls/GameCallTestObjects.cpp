@@ -19,7 +19,9 @@ void oCTestGameCall::RegisterMembers(oCMetaClass* a_pClass)
 
 bool oCTestGameCall::Serialize(oISerializer& a_rSerializer)
 {
-    return oIGameCall::Serialize(a_rSerializer) && a_rSerializer.SerializeString(&m_sTag, nullptr);
+    // A call tagged "unreadable" cannot be read back (a copy of it fails).
+    return oIGameCall::Serialize(a_rSerializer) && a_rSerializer.SerializeString(&m_sTag, nullptr) &&
+           (a_rSerializer.IsWriting() || !m_sTag.Equals(oSStringRef("unreadable")));
 }
 
 void oCTestGameCall::Invoke()

@@ -7,6 +7,7 @@
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 
+#include <functional>
 #include <string>
 
 // The journal of what the test calls and tests did, in order.
@@ -14,7 +15,8 @@ std::string& GameCallJournal();
 
 // A call that writes "<tag>" to the journal when invoked (with "@<sender
 // x>" when the context's position x is not 0), and, when m_pRetrigger is
-// set, fires that signal again with the same context.
+// set, fires that signal again with the same context. One tagged
+// "unreadable" cannot be read back, so it cannot be copied.
 class oCTestGameCall : public oIGameCall
 {
     oMETA_CLASS_DECLARE(oCTestGameCall);
@@ -29,12 +31,23 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     void Invoke() override;
-    void OnSignalRegister() override { GameCallJournal() += "reg:" + std::string(m_sTag.GetText()) + " "; }
+    void OnSignalRegister() override
+    {
+        GameCallJournal() += "reg:" + std::string(m_sTag.GetText()) + " ";
+        if (s_fnOnRegister)
+        {
+            // The hook may free this call: take it first.
+            const std::function<void(oCTestGameCall&)> fn = s_fnOnRegister;
+            fn(*this);
+        }
+    }
     void OnSignalUnregister() override { GameCallJournal() += "unreg:" + std::string(m_sTag.GetText()) + " "; }
 
     oCString m_sTag;
     oCGameCallSignal* m_pRetrigger = nullptr;
     static inline int s_iLive = 0;
+    // Run by every test call's OnSignalRegister after its journal entry.
+    static inline std::function<void(oCTestGameCall&)> s_fnOnRegister;
 };
 
 // A test whose answer is set by the test: m_iAnswer -1 cannot be evaluated,

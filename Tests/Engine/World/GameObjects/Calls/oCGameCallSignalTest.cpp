@@ -230,6 +230,150 @@ TEST(oCGameCallSignal, AddedCallsOfARegisteredSignalRegisterAndAssignCopiesCalls
     EXPECT_EQ(pFirst->GetSignal(), &oCopy);
 }
 
+// A call that cannot be copied is left out of the copy, and the copy says
+// so: a signal set through reflection (an editor's paste) would otherwise
+// lose it without a word.
+TEST(oCGameCallSignal, AssignLeavesOutACallThatCannotBeCopiedAndSaysSo)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<const char*> m_vpTags;
+        std::string m_sCopied;
+    };
+    const oSCase aCases[] = {
+        {"first", {"unreadable", "A", "B"}, "A B "},
+        {"between", {"A", "unreadable", "B"}, "A B "},
+        {"last", {"A", "B", "unreadable"}, "A B "},
+        {"every one", {"unreadable", "unreadable"}, ""},
+        {"none", {"A", "B"}, "A B "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCGameCallSignal oSource;
+        for (const char* pTag : rCase.m_vpTags)
+            oSource.AddCall(NewTestCall(pTag));
+        oCGameCallSignal oCopy;
+        oCopy.AddCall(NewTestCall("old"));
+        testing::internal::CaptureStderr();
+        oCopy = oSource;
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        std::string sCopied;
+        for (oISerializableCall0* pCall : oCopy.GetCalls())
+        {
+            ASSERT_NE(pCall, nullptr);
+            EXPECT_EQ(static_cast<oCTestGameCall*>(pCall)->GetSignal(), &oCopy);
+            sCopied += std::string(static_cast<oCTestGameCall*>(pCall)->m_sTag.GetText()) + " ";
+        }
+        EXPECT_EQ(sCopied, rCase.m_sCopied);
+        EXPECT_EQ(oSource.GetCalls().Count(), rCase.m_vpTags.size()) << "the source keeps every call";
+        std::size_t uSaid = 0;
+        for (std::size_t u = sSaid.find("Game signal: a call cannot be copied"); u != std::string::npos;
+             u = sSaid.find("Game signal: a call cannot be copied", u + 1))
+            ++uSaid;
+        std::size_t uLost = 0;
+        for (const char* pTag : rCase.m_vpTags)
+            uLost += std::string(pTag) == "unreadable" ? 1 : 0;
+        EXPECT_EQ(uSaid, uLost) << sSaid;
+    }
+}
+
+namespace
+{
+// What the registration of the first copy (of call "A") does while a
+// registered signal is assigned the calls A, B, C.
+enum class oEAssignAct
+{
+    Nothing,
+    RemoveLater,   // C leaves the source and is deleted
+    AddToSource,   // D joins the source
+    RebuildLater,  // B leaves the source, another call is built in its storage and joins it
+    DestroyCopy,   // the signal assigned to goes
+    DestroySource, // the source goes
+};
+} // namespace
+
+// Mended: the assignment walked the source's array as it stood, so a
+// registration that changed either signal read freed calls or wrote to a
+// freed signal.
+TEST(oCGameCallSignal, AnAssignmentWhoseCopiesRegistrationChangesEitherSignalKeepsOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAssignAct m_eAct;
+        const char* m_pCopied; // the copy's calls after, null when it went
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAssignAct::Nothing, "A B C "},
+        {"remove a later call", oEAssignAct::RemoveLater, "A B "},
+        {"add a call to the source", oEAssignAct::AddToSource, "A B C "},
+        {"rebuild a later call in its storage", oEAssignAct::RebuildLater, "A C "},
+        {"destroy the signal assigned to", oEAssignAct::DestroyCopy, nullptr},
+        {"destroy the source", oEAssignAct::DestroySource, "A "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCGameCallTestScene oTest;
+        const int iLive = oCTestGameCall::s_iLive;
+        auto* pSource = new oCGameCallSignal();
+        for (const char* pTag : {"A", "B", "C"})
+            pSource->AddCall(NewTestCall(pTag));
+        auto* pCopy = new oCGameCallSignal();
+        pCopy->Register(&oTest.m_oScene);
+        int iActs = 0;
+        oCTestGameCall::s_fnOnRegister = [&](oCTestGameCall& a_rCall) {
+            if (std::string(a_rCall.m_sTag.GetText()) != "A" || iActs++ != 0)
+                return;
+            switch (rCase.m_eAct)
+            {
+            case oEAssignAct::Nothing: break;
+            case oEAssignAct::RemoveLater: pSource->DeleteCallAt(2); break;
+            case oEAssignAct::AddToSource: pSource->AddCall(NewTestCall("D")); break;
+            case oEAssignAct::RebuildLater:
+            {
+                auto* pB = static_cast<oCTestGameCall*>(pSource->RemoveCallAt(1));
+                pB->~oCTestGameCall();
+                auto* pE = new (pB) oCTestGameCall();
+                pE->m_sTag = "E";
+                pSource->AddCall(pE);
+                break;
+            }
+            case oEAssignAct::DestroyCopy:
+                pCopy->CancelPending();
+                delete pCopy;
+                pCopy = nullptr;
+                break;
+            case oEAssignAct::DestroySource:
+                delete pSource;
+                pSource = nullptr;
+                break;
+            }
+        };
+        *pCopy = *pSource;
+        oCTestGameCall::s_fnOnRegister = nullptr;
+        EXPECT_EQ(iActs, 1);
+        ASSERT_EQ(pCopy != nullptr, rCase.m_pCopied != nullptr);
+        if (pCopy)
+        {
+            std::string sCopied;
+            for (oISerializableCall0* pCall : pCopy->GetCalls())
+            {
+                ASSERT_NE(pCall, nullptr);
+                EXPECT_EQ(static_cast<oCTestGameCall*>(pCall)->GetSignal(), pCopy);
+                sCopied += std::string(static_cast<oCTestGameCall*>(pCall)->m_sTag.GetText()) + " ";
+            }
+            EXPECT_EQ(sCopied, rCase.m_pCopied);
+            pCopy->CancelPending();
+            delete pCopy;
+        }
+        delete pSource;
+        EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
+    }
+}
+
 namespace
 {
 // A holder that stores a signal member as game objects do.

@@ -553,7 +553,7 @@ TEST_F(oCLogicGoFixture, ScriptsDriveTheToggleThroughItsScriptMethods)
                                           "this.Again = function() { this.again = this.toggle.GetValueIsOn(); };"),
                                  oCString("toggle.gm")));
     oContext.SetObject("toggle", oCTypedPtr(pToggle, pToggle->GetMetaClass()));
-    ASSERT_TRUE(oContext.CallFunction("Use"));
+    ASSERT_EQ(oContext.CallFunction("Use"), oCScriptContext::oECall::Ran);
     EXPECT_FALSE(oContext.HasFailed());
     oCScriptTable* pTable = oContext.GetTable();
     EXPECT_EQ(pTable->Get("on").m_iInt, 1);
@@ -564,7 +564,7 @@ TEST_F(oCLogicGoFixture, ScriptsDriveTheToggleThroughItsScriptMethods)
     EXPECT_EQ(Calls(), "0 T 1 T 0 T 1 T ");
     m_pLevel->m_oLevel.RemoveObject(pToggle);
     oDestroySerializable(pToggle);
-    ASSERT_TRUE(oContext.CallFunction("Again"));
+    ASSERT_EQ(oContext.CallFunction("Again"), oCScriptContext::oECall::Ran);
     EXPECT_TRUE(oContext.HasFailed());
     EXPECT_TRUE(pTable->Get("again").IsNull());
 }

@@ -280,7 +280,7 @@ TEST(oScriptValueGO, ScriptsDriveTheValues)
     oContext.SetObject("i", oCTypedPtr(pInt, pInt->GetMetaClass()));
     oContext.SetObject("f", oCTypedPtr(pFloat, pFloat->GetMetaClass()));
     oContext.SetObject("b", oCTypedPtr(pBool, pBool->GetMetaClass()));
-    ASSERT_TRUE(oContext.CallFunction("Run"));
+    ASSERT_EQ(oContext.CallFunction("Run"), oCScriptContext::oECall::Ran);
     EXPECT_FALSE(oContext.HasFailed());
     EXPECT_EQ(pInt->Sc_GetCurrent(), 14);
     EXPECT_EQ(oContext.GetTable()->Get("got").m_iInt, 14);
