@@ -188,7 +188,11 @@ oCEntity* oQ1EntityOf(const void* a_pEntity) { return LiveEntity(a_pEntity); }
 void* oQ1EntityHandleOf(const oCEntity* a_pEntity)
 {
     auto it = a_pEntity ? HandleOfEntity().find(a_pEntity) : HandleOfEntity().end();
-    return it != HandleOfEntity().end() ? reinterpret_cast<void*>(it->second) : nullptr;
+    if (it == HandleOfEntity().end())
+        return nullptr;
+    // The entry may be left by an entity destroyed unheard in this storage.
+    void* pHandle = reinterpret_cast<void*>(it->second);
+    return LiveEntity(pHandle) == a_pEntity ? pHandle : nullptr;
 }
 
 std::uint32_t oQ1EntityLiveCount() { return std::uint32_t(Bridged().size()); }
