@@ -6,6 +6,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1Entity.h"
 #include "Game/World/oCQ1KFxData.h"
+#include "Game/World/oQ1EntityBridge.h"
 #include "Kernel/Diagnostics/oConsole.h"
 #include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -175,7 +176,7 @@ bool oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
     // Each setter tells the entity's listeners, which may destroy the entity
     // (and this component with it) or this component alone.
     const oCLifeGuard oAlive(GetLife());
-    const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
+    const auto* pHandle = static_cast<const KFxEntity*>(oQ1EntityHandleOf(m_pEntity));
     // The class words name the family; the casts are checked all the same.
     if (auto* pFx = m_pLegacyFx->IsKindOf(NodeFxClassWord) ? dynamic_cast<INodeFx*>(m_pLegacyFx) : nullptr)
     {
@@ -264,7 +265,7 @@ void oCQ1EntityCpntKFxUpdate::_OnDespawn()
 {
     if (m_pLegacyFx)
     {
-        const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
+        const auto* pHandle = static_cast<const KFxEntity*>(oQ1EntityHandleOf(m_pEntity));
         if (auto* pNodeFx = dynamic_cast<INodeFx*>(m_pLegacyFx))
             pNodeFx->ForgetFxEntity(pHandle);
         else if (auto* pFxObject = dynamic_cast<IKNodeFx*>(m_pLegacyFx); pFxObject && pFxObject->GetFxEntity() == pHandle)

@@ -1,6 +1,7 @@
 #include "Game/World/oQ1EntityBridge.h"
 
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Game/World/oCQ1Entity.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
@@ -8,28 +9,77 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
-// The entities the bridge made and has not seen go. An entity leaves the
-// set when it despawns (the spawner deletes it right after) or when the
-// bridge frees one that never spawned.
-std::unordered_set<const void*>& LiveEntities()
+// The handles the bridge gave out and has not seen go. A handle is a serial
+// number, never given twice, so a handle kept past its entity's end names
+// no entity, even once another is built in the freed one's storage; the
+// guard tells whether the entity was destroyed without the bridge hearing
+// of it. An entry goes when its entity despawns (the spawner deletes it
+// right after), when the bridge frees one that never spawned, or when a
+// look-up finds its entity destroyed.
+struct oSBridgedEntity
 {
-    static std::unordered_set<const void*> s_oLive;
-    return s_oLive;
+    explicit oSBridgedEntity(oCEntity& a_rEntity) : m_pEntity(&a_rEntity), m_oAlive(a_rEntity.GetLife()) {}
+    oCEntity* m_pEntity;
+    oCLifeGuard m_oAlive;
+};
+
+std::unordered_map<std::uintptr_t, oSBridgedEntity>& Bridged()
+{
+    static std::unordered_map<std::uintptr_t, oSBridgedEntity> s_mBridged;
+    return s_mBridged;
+}
+
+// The handle of each live entity of the bridge: it names the entity a
+// caller stands on, it says nothing of liveness.
+std::unordered_map<const oCEntity*, std::uintptr_t>& HandleOfEntity()
+{
+    static std::unordered_map<const oCEntity*, std::uintptr_t> s_mHandles;
+    return s_mHandles;
+}
+
+std::uintptr_t s_uLastHandle = 0;
+
+std::uintptr_t HandleValue(const void* a_pHandle) { return reinterpret_cast<std::uintptr_t>(a_pHandle); }
+
+void Forget(std::unordered_map<std::uintptr_t, oSBridgedEntity>::iterator a_it)
+{
+    auto itEntity = HandleOfEntity().find(a_it->second.m_pEntity);
+    // A destroyed entity's storage may hold another entity of the bridge by now.
+    if (itEntity != HandleOfEntity().end() && itEntity->second == a_it->first)
+        HandleOfEntity().erase(itEntity);
+    Bridged().erase(a_it);
 }
 
 void OnEntityDespawned(void*, oCEntity& a_rEntity)
 {
     a_rEntity.m_oDespawnedSignal.Disconnect(nullptr, &OnEntityDespawned);
-    LiveEntities().erase(&a_rEntity);
+    auto itHandle = HandleOfEntity().find(&a_rEntity);
+    if (itHandle == HandleOfEntity().end())
+        return;
+    auto it = Bridged().find(itHandle->second);
+    if (it != Bridged().end())
+        Forget(it);
+    else
+        HandleOfEntity().erase(itHandle);
 }
 
-oCEntity* LiveEntity(void* a_pEntity)
+oCEntity* LiveEntity(const void* a_pHandle)
 {
-    return a_pEntity && LiveEntities().count(a_pEntity) ? static_cast<oCEntity*>(a_pEntity) : nullptr;
+    if (a_pHandle == nullptr)
+        return nullptr;
+    auto it = Bridged().find(HandleValue(a_pHandle));
+    if (it == Bridged().end())
+        return nullptr;
+    if (!it->second.m_oAlive.IsAlive())
+    {
+        Forget(it);
+        return nullptr;
+    }
+    return it->second.m_pEntity;
 }
 
 bool IsFinite(const float* a_pafValues, int a_iCount)
@@ -41,7 +91,7 @@ bool IsFinite(const float* a_pafValues, int a_iCount)
 }
 } // namespace
 
-oCEntity* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings* a_pSettings)
+void* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings* a_pSettings)
 {
     if (a_pContext == nullptr || a_pSettings == nullptr)
         return nullptr;
@@ -49,8 +99,10 @@ oCEntity* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings
     if (pEntity == nullptr)
         return nullptr;
     pEntity->m_pSceneContext = a_pContext;
-    LiveEntities().insert(pEntity);
-    return pEntity;
+    const std::uintptr_t uHandle = ++s_uLastHandle;
+    Bridged().try_emplace(uHandle, *pEntity);
+    HandleOfEntity()[pEntity] = uHandle;
+    return reinterpret_cast<void*>(uHandle);
 }
 
 void* oQ1EntityCreate(const void* a_pSettings)
@@ -106,7 +158,7 @@ void oQ1EntityUnlinkAndDelete(void* a_pEntity)
         pEntity->RemoveFromSpawner();
         return;
     }
-    LiveEntities().erase(pEntity);
+    Forget(Bridged().find(HandleValue(a_pEntity)));
     oMetaDelete(pEntity);
 }
 
@@ -129,9 +181,21 @@ void oQ1EntitySetValue(void* a_pEntity, const float* a_pafValue)
     }
 }
 
-bool oQ1EntityIsLive(const void* a_pEntity) { return a_pEntity && LiveEntities().count(a_pEntity) != 0; }
+bool oQ1EntityIsLive(const void* a_pEntity) { return LiveEntity(a_pEntity) != nullptr; }
 
-std::uint32_t oQ1EntityLiveCount() { return std::uint32_t(LiveEntities().size()); }
+oCEntity* oQ1EntityOf(const void* a_pEntity) { return LiveEntity(a_pEntity); }
+
+void* oQ1EntityHandleOf(const oCEntity* a_pEntity)
+{
+    auto it = a_pEntity ? HandleOfEntity().find(a_pEntity) : HandleOfEntity().end();
+    if (it == HandleOfEntity().end())
+        return nullptr;
+    // The entry may be left by an entity destroyed unheard in this storage.
+    void* pHandle = reinterpret_cast<void*>(it->second);
+    return LiveEntity(pHandle) == a_pEntity ? pHandle : nullptr;
+}
+
+std::uint32_t oQ1EntityLiveCount() { return std::uint32_t(Bridged().size()); }
 
 void oInstallQ1EntityBridge()
 {

@@ -19,6 +19,9 @@ struct KSEntitySpawnData;
 // spawned by that context's default spawner with an oCQ1EntitySpawnData
 // whose legacy object is the hook, and it is freed through the spawner.
 //
+// The legacy side holds an entity by an opaque handle that names that
+// entity only: a handle kept past its entity's end is refused by every
+// entry, also once another entity is built in the freed one's storage.
 // Entities the scene frees on its own (its context detached, despawning
 // what its spawner holds) are forgotten: a later unlink-and-delete of one
 // of them does nothing. Main thread only.
@@ -46,9 +49,16 @@ void oQ1EntityUnlinkAndDelete(void* a_pEntity);
 // without one, or for an entity already gone).
 void oQ1EntitySetValue(void* a_pEntity, const float* a_pafValue);
 
-// The same entries on an explicit context (tests, and Create above).
-oCEntity* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings* a_pSettings);
-// Whether the entity is one the bridge made and has not freed.
+// The same entries on an explicit context (tests, and Create above): the
+// handle of the new entity, null when none was made.
+void* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings* a_pSettings);
+// Whether the handle names an entity the bridge made and has not freed.
 bool oQ1EntityIsLive(const void* a_pEntity);
+// The entity the handle names, null once it is gone (or for a handle the
+// bridge did not give out).
+oCEntity* oQ1EntityOf(const void* a_pEntity);
+// The handle the bridge gave out for a live entity, null for an entity it
+// did not make. For code that stands on the entity (its own component).
+void* oQ1EntityHandleOf(const oCEntity* a_pEntity);
 // How many entities of the bridge are live.
 std::uint32_t oQ1EntityLiveCount();

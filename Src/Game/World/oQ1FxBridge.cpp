@@ -62,9 +62,8 @@ const oSLevelManager* CurrentLevels()
 
 oCQ1EntityCpntKFxUpdate* UpdateCpntOf(KFxEntity* a_pEntity)
 {
-    if (!oQ1EntityIsLive(a_pEntity))
-        return nullptr;
-    return reinterpret_cast<oCEntity*>(a_pEntity)->FindCpnt<oCQ1EntityCpntKFxUpdate>();
+    oCEntity* pEntity = oQ1EntityOf(a_pEntity);
+    return pEntity ? pEntity->FindCpnt<oCQ1EntityCpntKFxUpdate>() : nullptr;
 }
 
 KFxEntitySettings* FxFindSettings(const char* a_pKey)

@@ -8,6 +8,7 @@
 #include "Engine/Game/oIGameState.h"
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
+#include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -59,7 +60,7 @@ const void* oQ1EnemyEntitySettings(std::int32_t a_iKind)
 
 void* oQ1LightBulb(void* a_pEntity)
 {
-    auto* pEntity = static_cast<oCEntity*>(a_pEntity);
+    oCEntity* pEntity = oQ1EntityOf(a_pEntity);
     return pEntity ? pEntity->FindCpnt<oCQ1EntityCpntAmpoule>() : nullptr;
 }
 

@@ -15,7 +15,7 @@ const oIQ1RootSettingsHolder* s_pShadowSettings = nullptr;
 
 oCEntity* LiveEntity(KFxEntity* a_pEntity)
 {
-    return oQ1EntityIsLive(a_pEntity) ? reinterpret_cast<oCEntity*>(a_pEntity) : nullptr;
+    return oQ1EntityOf(a_pEntity);
 }
 
 KFxEntitySettings* ShadowSpotTemplate()

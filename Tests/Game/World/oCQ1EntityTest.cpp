@@ -7,14 +7,18 @@
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oQ1EntityBridge.h"
+#include "Game/World/oQ1ShadowBridge.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Shadows/KShadowGameLayer.h"
 #include "oQ1EntityTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oQ1EntityTestKit::oCLegacyProbeCpntSettings,
@@ -187,32 +191,33 @@ TEST(oQ1EntityBridge, SpawnsTheHooksEntityWithTheHookAsItsLegacyObjectAndFreesIt
     oWorld.AddProbe("Probe");
     oWorld.RegisterAll();
     oCLegacyTestObject oHook(KMakeClassWord(2, 25));
-    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    void* pHandle = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
     ASSERT_NE(pEntity, nullptr);
-    EXPECT_TRUE(oQ1EntityIsLive(pEntity));
-    oQ1EntityAppend(pEntity);
+    EXPECT_TRUE(oQ1EntityIsLive(pHandle));
+    oQ1EntityAppend(pHandle);
     KSEntitySpawnData oData;
     oData.m_afPosition[0] = 4.0f;
     oData.m_afPosition[1] = 5.0f;
     oData.m_afPosition[2] = 6.0f;
     oData.m_fScale = 2.0f;
     oData.m_pHook = &oHook;
-    ASSERT_TRUE(oQ1EntitySpawn(pEntity, &oData));
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, &oData));
     EXPECT_EQ(oWorld.m_oContext.GetDefaultSpawner().GetCount(), 1u);
     EXPECT_EQ(oQ1LegacyObjectOf(pEntity), &oHook);
     EXPECT_EQ(pEntity->GetPosition().m_fZ, 6.0f);
     EXPECT_EQ(pEntity->GetScale().m_fY, 2.0f);
     EXPECT_EQ(oWorld.Probe(pEntity, "Probe")->m_pSeenAtSpawn, &oHook);
     // A second spawn of the same entity is refused.
-    EXPECT_FALSE(oQ1EntitySpawn(pEntity, &oData));
+    EXPECT_FALSE(oQ1EntitySpawn(pHandle, &oData));
 
-    oQ1EntityUnlinkAndDelete(pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
     EXPECT_EQ(oWorld.m_oContext.GetDefaultSpawner().GetCount(), 0u);
-    EXPECT_FALSE(oQ1EntityIsLive(pEntity));
+    EXPECT_FALSE(oQ1EntityIsLive(pHandle));
     // The freed entity is not touched again (the sanitiser sees any use).
-    oQ1EntityUnlinkAndDelete(pEntity);
-    oQ1EntitySetValue(pEntity, oData.m_afPosition);
-    EXPECT_FALSE(oQ1EntitySpawn(pEntity, &oData));
+    oQ1EntityUnlinkAndDelete(pHandle);
+    oQ1EntitySetValue(pHandle, oData.m_afPosition);
+    EXPECT_FALSE(oQ1EntitySpawn(pHandle, &oData));
 }
 
 TEST(oQ1EntityBridge, ForgetsEntitiesTheSceneFreesAndFreesUnspawnedOnes)
@@ -221,9 +226,9 @@ TEST(oQ1EntityBridge, ForgetsEntitiesTheSceneFreesAndFreesUnspawnedOnes)
     {
         oSQ1EntityWorld oWorld;
         oWorld.RegisterAll();
-        oCEntity* pSpawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+        void* pSpawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
         ASSERT_TRUE(oQ1EntitySpawn(pSpawned, nullptr));
-        oCEntity* pUnspawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+        void* pUnspawned = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
         EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore + 2);
         oQ1EntityUnlinkAndDelete(pUnspawned);
         EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore + 1);
@@ -241,14 +246,15 @@ TEST(oQ1EntityBridge, NonFiniteSpawnValuesLeaveTheDefaults)
 {
     oSQ1EntityWorld oWorld;
     oWorld.RegisterAll();
-    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    void* pHandle = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
     KSEntitySpawnData oData;
     oData.m_afPosition[1] = std::numeric_limits<float>::quiet_NaN();
     oData.m_fScale = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE(oQ1EntitySpawn(pEntity, &oData));
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, &oData));
     EXPECT_EQ(pEntity->GetPosition().m_fY, 0.0f);
     EXPECT_EQ(pEntity->GetScale().m_fX, 1.0f);
-    oQ1EntityUnlinkAndDelete(pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
 }
 
 TEST(oQ1EntityBridge, TheValueReachesTheFirstVec3Constant)
@@ -259,8 +265,9 @@ TEST(oQ1EntityBridge, TheValueReachesTheFirstVec3Constant)
     auto* pVec3 = oWorld.Add<oCEntityCpntConstantValueSettings>("Vec3Value");
     pVec3->m_oValue.SetVec3(oCVec3(0.0f, 0.0f, 0.0f));
     oWorld.RegisterAll();
-    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
-    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
+    void* pHandle = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, nullptr));
     auto* pConstant = static_cast<oCEntityCpntConstantValue*>(
         pEntity->FindCpntByName(oCHashId(oSStringRef("Vec3Value")).GetHash()));
     ASSERT_NE(pConstant, nullptr);
@@ -271,11 +278,128 @@ TEST(oQ1EntityBridge, TheValueReachesTheFirstVec3Constant)
                       static_cast<std::vector<oCVec3>*>(a_pUser)->push_back(a_rValue.AsVec3());
                   }});
     const float afTexel[3] = {0.25f, 0.5f, 1.0f};
-    oQ1EntitySetValue(pEntity, afTexel);
+    oQ1EntitySetValue(pHandle, afTexel);
     ASSERT_EQ(vHeard.size(), 1u);
     EXPECT_EQ(vHeard[0].m_fY, 0.5f);
     EXPECT_EQ(vHeard[0].m_fZ, 1.0f);
-    oQ1EntityUnlinkAndDelete(pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
+}
+
+namespace
+{
+// A remaster context that builds its next entity in the storage it is
+// given (where an entity was destroyed in place), else as usual.
+class oCStorageReusingContext : public oCQ1EntitySceneContext
+{
+public:
+    oCEntity* CreateEntity(oCEntitySettings* a_pSettings) override
+    {
+        if (m_pStorage == nullptr)
+            return oCQ1EntitySceneContext::CreateEntity(a_pSettings);
+        return new (std::exchange(m_pStorage, nullptr)) oCQ1Entity(a_pSettings);
+    }
+    void* m_pStorage = nullptr;
+};
+
+struct oSReusingScene
+{
+    oIGameScene m_oScene;
+    oCStorageReusingContext m_oContext;
+    oSReusingScene() { m_oScene.AddContext(&m_oContext); }
+    ~oSReusingScene()
+    {
+        m_oContext.GetDefaultSpawner().DespawnAll();
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    oSReusingScene(const oSReusingScene&) = delete;
+    oSReusingScene& operator=(const oSReusingScene&) = delete;
+};
+} // namespace
+
+// A handle kept past its entity's end names no entity: not once the bridge
+// freed it, not once its scene despawned it, and not once another entity
+// was built in its storage. The calls on the old handle leave the other
+// entity alone.
+TEST(oQ1EntityBridge, AHandleKeptPastItsEntitysEndIsRefusedAlsoWhenAnotherTakesItsStorage)
+{
+    enum class oEEnd
+    {
+        FreedByTheBridge,
+        DespawnedByItsScene,
+        RebuiltInItsStorage,
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEEnd m_eEnd;
+    } aCases[] = {
+        {"freed by the bridge", oEEnd::FreedByTheBridge},
+        {"despawned by its scene", oEEnd::DespawnedByItsScene},
+        {"destroyed, another built in its storage", oEEnd::RebuiltInItsStorage},
+    };
+    oInstallQ1ShadowBridge(nullptr);
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
+        oSQ1EntityWorld oWorld;
+        oWorld.Add<oCEntityCpntConstantValueSettings>("Vec3Value")->m_oValue.SetVec3(oCVec3(0.0f, 0.0f, 0.0f));
+        oWorld.RegisterAll();
+        oSReusingScene oReusing;
+        oCEntitySettings* pSettings = &oWorld.m_pGo->GetSettings();
+        void* pOld = oQ1EntityCreateIn(&oReusing.m_oContext, pSettings);
+        oCEntity* pOldEntity = oQ1EntityOf(pOld);
+        ASSERT_NE(pOldEntity, nullptr);
+        switch (r.m_eEnd)
+        {
+        case oEEnd::FreedByTheBridge:
+            oQ1EntityUnlinkAndDelete(pOld);
+            break;
+        case oEEnd::DespawnedByItsScene:
+            ASSERT_TRUE(oQ1EntitySpawn(pOld, nullptr));
+            oReusing.m_oContext.GetDefaultSpawner().DespawnAll();
+            break;
+        case oEEnd::RebuiltInItsStorage:
+            oReusing.m_oContext.m_pStorage = dynamic_cast<void*>(pOldEntity);
+            static_cast<oCQ1Entity*>(pOldEntity)->~oCQ1Entity();
+            break;
+        }
+        void* pNew = oQ1EntityCreateIn(&oReusing.m_oContext, pSettings);
+        oCEntity* pNewEntity = oQ1EntityOf(pNew);
+        ASSERT_NE(pNewEntity, nullptr);
+        if (r.m_eEnd == oEEnd::RebuiltInItsStorage)
+            ASSERT_EQ(static_cast<void*>(pNewEntity), static_cast<void*>(pOldEntity));
+        EXPECT_FALSE(oQ1EntityIsLive(pOld));
+        EXPECT_EQ(oQ1EntityOf(pOld), nullptr);
+        // The old handle spawns nothing: the new entity is still to spawn.
+        EXPECT_FALSE(oQ1EntitySpawn(pOld, nullptr));
+        ASSERT_TRUE(oQ1EntitySpawn(pNew, nullptr));
+        auto* pConstant = oWorld.Named<oCEntityCpntConstantValue>(pNewEntity, "Vec3Value");
+        ASSERT_NE(pConstant, nullptr);
+        std::vector<oCVec3> vHeard;
+        oCEntityCpntOutput* pOutput = pConstant->GetOutput(oEntityValueOutputIdOf(oCEntityValueUnion::oEType::Vec3));
+        ASSERT_NE(pOutput, nullptr);
+        pOutput->Add({&vHeard, [](void* a_pUser, const oCEntityValueUnion& a_rValue) {
+                          static_cast<std::vector<oCVec3>*>(a_pUser)->push_back(a_rValue.AsVec3());
+                      }});
+        const float afValue[3] = {1.0f, 2.0f, 3.0f};
+        oQ1EntitySetValue(pOld, afValue);
+        auto* pOldFx = static_cast<KFxEntity*>(pOld);
+        KShadowPlaceEntity(pOldFx, oCVec3(7.0f, 8.0f, 9.0f), oCQuaternion());
+        EXPECT_EQ(KShadowFindComponent(pOldFx, EKShadowComponent::GraphicObject), nullptr);
+        oQ1EntityUnlinkAndDelete(pOld);
+        EXPECT_TRUE(vHeard.empty());
+        EXPECT_EQ(pNewEntity->GetPosition(), oCVec3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(oQ1EntityOf(pNew), pNewEntity);
+        EXPECT_EQ(oReusing.m_oContext.GetDefaultSpawner().GetCount(), 1u);
+        // The new handle reaches its entity.
+        oQ1EntitySetValue(pNew, afValue);
+        EXPECT_EQ(vHeard.size(), 1u);
+        oQ1EntityUnlinkAndDelete(pNew);
+        EXPECT_FALSE(oQ1EntityIsLive(pNew));
+        EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
+    }
+    oRemoveQ1ShadowBridge();
 }
 
 TEST(oQ1EntityBridge, FillsAndClearsTheLegacySceneEntries)

@@ -774,12 +774,12 @@ TEST(oQ1FxBridge, TheLegacyEffectsRestartAndClearTheEmissionsOfTheirEntity)
     for (oCVFxSettingsGo& r : e.m_aoEffects)
         r.GameRegister();
     e.m_oWorld.RegisterAll();
-    e.m_pEntity = static_cast<oCQ1Entity*>(oQ1EntityCreateIn(&e.m_oWorld.m_oContext, &e.m_oWorld.m_pGo->GetSettings()));
+    auto* pHandle = static_cast<KFxEntity*>(oQ1EntityCreateIn(&e.m_oWorld.m_oContext, &e.m_oWorld.m_pGo->GetSettings()));
+    e.m_pEntity = static_cast<oCQ1Entity*>(oQ1EntityOf(pHandle));
     ASSERT_NE(e.m_pEntity, nullptr);
     oCQ1EntitySpawnData oData;
     oData.m_pLegacyObject = &e.m_oFx;
-    ASSERT_TRUE(oQ1EntitySpawnWith(e.m_pEntity, oData));
-    auto* pHandle = reinterpret_cast<KFxEntity*>(static_cast<oCEntity*>(e.m_pEntity));
+    ASSERT_TRUE(oQ1EntitySpawnWith(pHandle, oData));
     oInstallQ1FxBridge();
     // Restart now: a new emission of every set-up.
     KFxRestartNow(pHandle);
@@ -797,7 +797,7 @@ TEST(oQ1FxBridge, TheLegacyEffectsRestartAndClearTheEmissionsOfTheirEntity)
     KFxRequestRestart(pHandle, 1);
     EXPECT_TRUE(e.Update().IsPending());
     oRemoveQ1FxBridge();
-    oQ1EntityUnlinkAndDelete(e.m_pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
     e.m_pEntity = nullptr;
 }
 
@@ -828,9 +828,9 @@ TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootS
     EXPECT_EQ(KShadowSpotTemplate(), nullptr);
     oSQ1EntityWorld oWorld;
     oWorld.RegisterAll();
-    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
-    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
-    auto* pHandle = reinterpret_cast<KFxEntity*>(pEntity);
+    auto* pHandle = static_cast<KFxEntity*>(oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings()));
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, nullptr));
     EXPECT_EQ(KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject), nullptr);
     std::vector<bool> vShown;
     pEntity->m_oVisibilityListeners.Connect(&vShown, [](void* a_pUser, bool a_bShown) {
@@ -841,7 +841,7 @@ TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootS
     EXPECT_EQ(vShown, (std::vector<bool>{false}));
     EXPECT_EQ(pEntity->GetPosition(), oCVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(pEntity->GetOrientation().m_fY, 1.0f);
-    oQ1EntityUnlinkAndDelete(pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
     // The entity is gone: the calls leave it alone.
     KShadowPlaceEntity(pHandle, oCVec3(), oCQuaternion());
     KShadowShowEntity(pHandle, true);
@@ -857,9 +857,9 @@ TEST(oQ1ShadowBridge, TheSpotsReachTheirEntitysGraphicObjectScaleAndShaderColour
     auto* pShade = oWorld.Add<oCEntityCpntShaderParamSettings>("Shade");
     pShade->m_oGraphicObjectPicker.m_sSelection = oCHashId(oSStringRef("Graphic"));
     oWorld.RegisterAll();
-    oCEntity* pEntity = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
-    ASSERT_TRUE(oQ1EntitySpawn(pEntity, nullptr));
-    auto* pHandle = reinterpret_cast<KFxEntity*>(pEntity);
+    auto* pHandle = static_cast<KFxEntity*>(oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings()));
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, nullptr));
     auto* pGraphicCpnt = oWorld.Named<oCEntityCpnt3dGraphicObject>(pEntity, "Graphic");
     auto* pShadeCpnt = oWorld.Named<oCEntityCpntShaderParam>(pEntity, "Shade");
     KShadowComponent* pGraphic = KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject);
@@ -880,7 +880,7 @@ TEST(oQ1ShadowBridge, TheSpotsReachTheirEntitysGraphicObjectScaleAndShaderColour
     EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fY, 0.5f);
     EXPECT_EQ(pShadeCpnt->GetColorParam()->GetValue().m_fZ, 0.75f);
     // No such component, or no handle: nothing, and the scale reads 1.
-    oQ1EntityUnlinkAndDelete(pEntity);
+    oQ1EntityUnlinkAndDelete(pHandle);
     EXPECT_EQ(KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject), nullptr);
     EXPECT_EQ(KShadowGetGraphicScale(nullptr), oCVec3(1.0f, 1.0f, 1.0f));
     KShadowSetShaderColour(nullptr, afColour);

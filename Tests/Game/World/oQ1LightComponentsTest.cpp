@@ -7,7 +7,9 @@
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
+#include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1LightBridge.h"
+#include "oQ1EntityTestKit.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Tools/SampleData/oSampleRemasterEntities.h"
 
@@ -252,33 +254,47 @@ TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
     EXPECT_EQ(oQ1LightTemplateOf(&oTemplateGo), &oTemplateGo.GetSettings());
     EXPECT_EQ(oQ1LightTemplateOf(nullptr), nullptr);
 
-    // The bulb is the entity's ampoule; switching it requests its lit
-    // component on and off.
-    oSVisualEntity oEntity;
-    auto* pAmpoule = oEntity.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule");
+    // The bulb is the ampoule of the entity the handle names; switching it
+    // requests its lit component on and off.
+    oQ1EntityTestKit::oSQ1EntityWorld oWorld;
+    auto* pAmpoule = oWorld.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule");
     pAmpoule->m_bActivatedOnStart = true;
     pAmpoule->m_oLitCpntPicker.SetSelectionText(oCString("Lit"));
-    auto* pLit = oEntity.Add<oCEntityCpntConstantValueSettings>("Lit");
+    auto* pLit = oWorld.Add<oCEntityCpntConstantValueSettings>("Lit");
     pLit->m_bActivatedOnStart = false;
-    oEntity.Spawn();
-    void* pBulb = KLightBulb(oEntity.m_pEntity.get());
-    ASSERT_EQ(pBulb, oEntity.m_pEntity->FindCpnt<oCQ1EntityCpntAmpoule>());
+    oWorld.RegisterAll();
+    void* pHandle = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    ASSERT_TRUE(oQ1EntitySpawn(pHandle, nullptr));
+    oCEntity* pEntity = oQ1EntityOf(pHandle);
+    const auto Frame = [&oWorld] {
+        const oSTime oTime{0.1f, 0.0f};
+        EXPECT_TRUE(oWorld.m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(oWorld.m_oScene.GetMainScheduler().Run(oTime));
+    };
+    void* pBulb = KLightBulb(pHandle);
+    ASSERT_EQ(pBulb, pEntity->FindCpnt<oCQ1EntityCpntAmpoule>());
     ASSERT_NE(pBulb, nullptr);
-    oIEntityCpnt* pLitCpnt = oEntity.Named<oIEntityCpnt>("Lit");
+    oIEntityCpnt* pLitCpnt = oWorld.Named<oIEntityCpnt>(pEntity, "Lit");
     ASSERT_NE(pLitCpnt, nullptr);
     EXPECT_FALSE(pLitCpnt->IsActive());
     KLightBulbSwitch(pBulb, true);
-    oEntity.Frame(0.1f);
+    Frame();
     EXPECT_TRUE(pLitCpnt->IsActive());
     KLightBulbSwitch(pBulb, false);
-    oEntity.Frame(0.1f);
+    Frame();
     EXPECT_FALSE(pLitCpnt->IsActive());
     KLightBulbSwitch(nullptr, true);
+    // A handle whose entity is gone has no bulb.
+    oQ1EntityUnlinkAndDelete(pHandle);
+    EXPECT_EQ(KLightBulb(pHandle), nullptr);
     // An entity without an ampoule has no bulb.
-    oSVisualEntity oPlain;
-    oPlain.AddConstant("Value", oCEntityValueUnion(1.0f));
-    oPlain.Spawn();
-    EXPECT_EQ(KLightBulb(oPlain.m_pEntity.get()), nullptr);
+    oQ1EntityTestKit::oSQ1EntityWorld oPlainWorld;
+    oPlainWorld.Add<oCEntityCpntConstantValueSettings>("Value");
+    oPlainWorld.RegisterAll();
+    void* pPlain = oQ1EntityCreateIn(&oPlainWorld.m_oContext, &oPlainWorld.m_pGo->GetSettings());
+    ASSERT_TRUE(oQ1EntitySpawn(pPlain, nullptr));
+    EXPECT_EQ(KLightBulb(pPlain), nullptr);
+    oQ1EntityUnlinkAndDelete(pPlain);
 
     oRemoveQ1LightBridge();
     EXPECT_EQ(r.m_pfnLightEntitySettings, nullptr);

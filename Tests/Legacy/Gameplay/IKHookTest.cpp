@@ -6,6 +6,7 @@
 #include "Legacy/Services/CKBundle.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -20,9 +21,18 @@ IKBaseClass* FwCreate(std::uint32_t a_uCategory, std::uint32_t a_uClassId)
     return oGetLegacyFactory()->Create(int(a_uCategory), int(a_uClassId));
 }
 
-// The entity spawner's recording stand-in: entities are numbered from 1.
+// The entity spawner's recording stand-in: entities are numbered from 1. Its
+// spawn accepts, refuses, or refuses after destroying the hook it holds.
 std::vector<std::string> s_vEntityCalls;
 std::uintptr_t s_uNextEntity = 1;
+enum class EFwSpawn
+{
+    Accepts,
+    Refuses,
+    RefusesDestroyingTheHook,
+};
+EFwSpawn s_eFwSpawn = EFwSpawn::Accepts;
+std::optional<KFwHook>* s_pFwHookHeld = nullptr;
 void* FwEntityCreate(const void*)
 {
     s_vEntityCalls.push_back("Create(" + std::to_string(s_uNextEntity) + ")");
@@ -38,7 +48,9 @@ bool FwEntitySpawn(void* a_pEntity, const KSEntitySpawnData* a_pData)
     s_vEntityCalls.push_back("Spawn(" + std::to_string(reinterpret_cast<std::uintptr_t>(a_pEntity)) + ",x="
                              + std::to_string(int(a_pData->m_afPosition[0])) + ",hook=" + std::to_string(pHook ? pHook->m_uValue : 99)
                              + ",scale=" + std::to_string(int(a_pData->m_fScale)) + ")");
-    return true;
+    if (s_eFwSpawn == EFwSpawn::RefusesDestroyingTheHook && s_pFwHookHeld)
+        s_pFwHookHeld->reset();
+    return s_eFwSpawn == EFwSpawn::Accepts;
 }
 void FwEntityDelete(void* a_pEntity)
 {
@@ -120,6 +132,8 @@ protected:
         rLayer.m_pfnEntityUnlinkAndDelete = FwEntityDelete;
         s_vEntityCalls.clear();
         s_uNextEntity = 1;
+        s_eFwSpawn = EFwSpawn::Accepts;
+        s_pFwHookHeld = nullptr;
     }
     template<class T>
     T* At(std::uint32_t a_uRef) const
@@ -153,6 +167,44 @@ TEST_F(IKHookTest, SpawnEntityMakesTheEntityAtTheNodeOnlyForKindsWithSettings)
     // A hook that has its entity makes no second one.
     EXPECT_FALSE(pHook->SpawnEntity());
     EXPECT_TRUE(TakeEntityCalls().empty());
+}
+
+// A refused spawn keeps no entity: the one made is freed and the next call
+// makes another. When the refusing answer destroyed the hook, nothing of it
+// is touched (the sanitiser sees any use).
+TEST_F(IKHookTest, ARefusedSpawnFreesTheEntityMadeSoTheNextCallTriesAgain)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        EFwSpawn m_eSpawn;
+        std::vector<std::string> m_vCalls;
+    } aCases[] = {
+        {"refused", EFwSpawn::Refuses, {"Create(1)", "Append(1)", "Spawn(1,x=0,hook=5,scale=1)", "Delete(1)"}},
+        {"refused, the hook destroyed", EFwSpawn::RefusesDestroyingTheHook,
+         {"Create(1)", "Append(1)", "Spawn(1,x=0,hook=5,scale=1)"}},
+    };
+    const int iSettings = 0;
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        s_uNextEntity = 1;
+        std::optional<KFwHook> oHook(std::in_place);
+        oHook->m_uValue = 5;
+        oHook->m_pSettings = &iSettings;
+        s_pFwHookHeld = &oHook;
+        s_eFwSpawn = r.m_eSpawn;
+        EXPECT_FALSE(oHook->SpawnEntity());
+        EXPECT_EQ(r.m_vCalls, TakeEntityCalls());
+        s_eFwSpawn = EFwSpawn::Accepts;
+        if (!oHook)
+            continue;
+        EXPECT_EQ(nullptr, oHook->m_pEntity);
+        EXPECT_TRUE(oHook->SpawnEntity());
+        EXPECT_EQ(reinterpret_cast<void*>(std::uintptr_t(2)), oHook->m_pEntity);
+        EXPECT_EQ((std::vector<std::string>{"Create(2)", "Append(2)", "Spawn(2,x=0,hook=5,scale=1)"}), TakeEntityCalls());
+    }
+    s_pFwHookHeld = nullptr;
 }
 
 TEST_F(IKHookTest, SetNodeSwapsTheNodeInTheGraphAndRespawnsTheEntity)

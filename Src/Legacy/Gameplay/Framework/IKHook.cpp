@@ -115,7 +115,17 @@ bool IKHook::SpawnEntity()
     oData.m_afPosition[2] = vPosition.z;
     oData.m_pHook = this;
     KEntityAppend(m_pEntity);
-    return KEntitySpawn(m_pEntity, &oData);
+    // The spawn reaches the game layer, whose answer may destroy this hook.
+    const oCLifeGuard oAlive(m_oAnchor);
+    if (KEntitySpawn(m_pEntity, &oData))
+        return true;
+    if (!oAlive.IsAlive())
+        return false;
+    // An entity that did not spawn is not kept: the next call makes another.
+    void* pUnspawned = m_pEntity;
+    m_pEntity = nullptr;
+    KEntityUnlinkAndDelete(pUnspawned);
+    return false;
 }
 
 bool IKHook::TellOther(IKBaseClass* a_pOther, int a_iMessage, void* a_pParameter)

@@ -76,7 +76,9 @@ public:
     // Creates and spawns the engine entity from GetEntitySettings at the
     // node's position; answers the spawn's result. False, with nothing made
     // and m_pEntity unchanged, without settings or while the hook has an
-    // entity.
+    // entity. An entity whose spawn is refused is freed (m_pEntity null), so
+    // a later call tries again (not when the refusing answer destroyed the
+    // hook: nothing of it is touched then).
     bool SpawnEntity();
     // Sends a_pOther (none: nothing) the message and answers false when its
     // answer destroyed this hook: touch nothing of it then.
