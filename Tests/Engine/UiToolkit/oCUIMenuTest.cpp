@@ -996,23 +996,31 @@ TEST_F(oSMenuFixture, TheChosenRowIsToldByItsLifeWhileItsHandlerChangesTheRows)
         (void)pMenu->AddItem("a");
         oSUIMenuItem* pRow = pMenu->AddItem("b");
         oSubscribeCallback(pRow->m_voChosenHandlers, &oHandler, &oSListHandler::Call);
-        oHandler.m_fnAct = [&]() {
+        oHandler.m_fnAct = [&]()
+        {
             switch (rCase.m_eAct)
             {
-                case eAct::Nothing: break;
-                case eAct::RemoveTheRow: pMenu->RemoveRow(pRow); break;
-                case eAct::AddARow: (void)pMenu->AddItem("c"); break;
-                case eAct::RebuildTheRowInPlace:
-                    pRow->~oSUIMenuItem();
-                    new (pRow) oSUIMenuItem;
-                    pRow->m_sText.AssignCStr("b2");
-                    oSubscribeCallback(pRow->m_voChosenHandlers, &oHandler, &oSListHandler::Call);
-                    break;
-                case eAct::ClearTheRows: pMenu->ClearRows(); break;
-                case eAct::DeleteTheMenu:
-                    delete pMenu;
-                    pMenu = nullptr;
-                    break;
+            case eAct::Nothing:
+                break;
+            case eAct::RemoveTheRow:
+                pMenu->RemoveRow(pRow);
+                break;
+            case eAct::AddARow:
+                (void)pMenu->AddItem("c");
+                break;
+            case eAct::RebuildTheRowInPlace:
+                pRow->~oSUIMenuItem();
+                new (pRow) oSUIMenuItem;
+                pRow->m_sText.AssignCStr("b2");
+                oSubscribeCallback(pRow->m_voChosenHandlers, &oHandler, &oSListHandler::Call);
+                break;
+            case eAct::ClearTheRows:
+                pMenu->ClearRows();
+                break;
+            case eAct::DeleteTheMenu:
+                delete pMenu;
+                pMenu = nullptr;
+                break;
             }
         };
         EXPECT_EQ(pMenu->GetChosen(), nullptr);

@@ -562,7 +562,8 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerBuyingOrRebuildingTheRowBeingFocused)
             CKHkTorvikShop& rShop = *rHandler.m_pShop;
             switch (std::exchange(rHandler.m_eAct, eAct::Nothing))
             {
-            case eAct::Nothing: break;
+            case eAct::Nothing:
+                break;
             case eAct::BuysTheRow:
                 // The legacy shop takes the entry under its cursor out and
                 // its cursor to 0.
@@ -701,9 +702,14 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
             const eAct eDo = std::exchange(rHandler.m_eAct, eAct::Nothing);
             switch (eDo)
             {
-            case eAct::Nothing: return 0;
-            case eAct::MovesTheCursor: rShop.m_u8Cursor = 1; break;
-            case eAct::BuysTheRow: TakeOutTheCursorsEntry(rShop); break;
+            case eAct::Nothing:
+                return 0;
+            case eAct::MovesTheCursor:
+                rShop.m_u8Cursor = 1;
+                break;
+            case eAct::BuysTheRow:
+                TakeOutTheCursorsEntry(rShop);
+                break;
             case eAct::AddsARow:
                 rShop.m_ai8Items[rShop.m_u8ItemCount] = 3;
                 ++rShop.m_u8ItemCount;
@@ -723,9 +729,12 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
         }
     };
     const std::pair<const char*, eAct> aActs[] = {
-        {"nothing", eAct::Nothing},         {"moves the cursor", eAct::MovesTheCursor},
-        {"buys the row", eAct::BuysTheRow}, {"adds a row", eAct::AddsARow},
-        {"rebuilds the rows", eAct::RebuildsTheRows}, {"ends the menu", eAct::EndsTheMenu},
+        {"nothing", eAct::Nothing},
+        {"moves the cursor", eAct::MovesTheCursor},
+        {"buys the row", eAct::BuysTheRow},
+        {"adds a row", eAct::AddsARow},
+        {"rebuilds the rows", eAct::RebuildsTheRows},
+        {"ends the menu", eAct::EndsTheMenu},
     };
     // The list built again (two goods fewer), or the selected row bought.
     for (const bool bRebuild : {true, false})
