@@ -190,9 +190,17 @@ void oCUIMenu::SortRows()
     });
 }
 
+void oCUIMenu::SetChosen(oSUIMenuItem* a_pRow)
+{
+    m_oChosenLife.reset();
+    m_pChosen = a_pRow;
+    if (a_pRow)
+        m_oChosenLife.emplace(a_pRow->m_oPlace);
+}
+
 void oCUIMenu::ClearRows()
 {
-    m_pChosen = nullptr;
+    SetChosen(nullptr);
     m_iHighlight = -1;
     m_dHighlightTime = 0.0;
     m_pOpenSubMenu = nullptr;
@@ -224,8 +232,10 @@ void oCUIMenu::RemoveRow(oSUIMenuItem* a_pRow)
     if (!a_pRow || !m_vpRows.Find(a_pRow, &uIndex))
         return;
     m_vpRows.RemoveAt(uIndex);
-    if (m_pChosen == a_pRow)
-        m_pChosen = nullptr;
+    // A row of the menu: its address is its identity while the chosen one
+    // stands.
+    if (GetChosen() == a_pRow)
+        SetChosen(nullptr);
     if (m_iHighlight >= int32_t(uIndex))
         m_iHighlight = m_iHighlight == int32_t(uIndex) ? -1 : m_iHighlight - 1;
     if (oCUIMenu* pSubMenu = a_pRow->m_pSubMenu)
@@ -462,7 +472,9 @@ bool oCUIMenu::Run()
     if (m_iHighlight < 0 || uint32_t(m_iHighlight) >= m_vpRows.Count())
         return true;
     oSUIMenuItem* pRow = m_vpRows[uint32_t(m_iHighlight)];
-    m_pChosen = pRow;
+    // A handler that rebuilds the row in its storage leaves another row
+    // there: the chosen one is told by its life, not by its address.
+    SetChosen(pRow);
     if (m_pDesktop)
     {
         int32_t iRootX = 0, iRootY = 0;
@@ -605,7 +617,7 @@ void oCUIMenu::OnVisibilityChanged()
     if (IsVisible())
     {
         UpdateSize();
-        m_pChosen = nullptr;
+        SetChosen(nullptr);
     }
 }
 

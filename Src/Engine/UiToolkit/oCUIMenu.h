@@ -8,6 +8,7 @@
 #include "Engine/UiToolkit/oSUIItem.h"
 
 #include <cstdint>
+#include <optional>
 
 class oCUIDesktop;
 class oCUIMenu;
@@ -95,6 +96,13 @@ public:
     // False when a chosen handler deleted the menu (the caller returns at
     // once).
     [[nodiscard]] bool Run();
+    // The row being run, or last run, while it stands: null once it went
+    // (also when another row was built in its storage), after ClearRows and
+    // once the menu shows again.
+    const oSUIMenuItem* GetChosen() const
+    {
+        return m_oChosenLife && m_oChosenLife->IsAlive() ? m_pChosen : nullptr;
+    }
     void Close(bool a_bRunHandlers);
     // Closes the topmost parent menu, with handlers.
     void CloseAll();
@@ -142,8 +150,12 @@ private:
     void PushModal(bool a_bAtMouse);
     void PopModal();
 
+    // The chosen row, told by its life: a guard on its place.
+    void SetChosen(oSUIMenuItem* a_pRow);
+
     oCTVector<oSUIMenuItem*> m_vpRows;
     oSUIMenuItem* m_pChosen = nullptr;
+    std::optional<oCLifeGuard> m_oChosenLife;
     int32_t m_iLastMouseX = 0;
     int32_t m_iLastMouseY = 0;
     int32_t m_iHighlight = -1;

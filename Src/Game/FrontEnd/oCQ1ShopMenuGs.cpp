@@ -336,13 +336,16 @@ bool oCQ1ShopMenuGs::ClearList()
     // here: each row is taken out of the list before it goes, so the list
     // holds only rows still there. A row a handler removed is passed over,
     // rows added meanwhile (a rebuild) stay, and a handler that ends the menu
-    // ends the clear.
+    // ends the clear. The selection goes with its row, before the row's
+    // leaving calls out: it never names a row that left the list.
     const bool bAlive = oWalkLifeGuarded(
         m_vpElements.Data(), m_vpElements.Count(), m_oLife,
         [](oCQ1ShopMenuElementGameUi& a_rElement) -> const oCLifeAnchor& { return a_rElement.m_oPlace; },
         [this](oCQ1ShopMenuElementGameUi& a_rElement) -> bool {
             // Guarded, so still in the list: its address is its identity.
             (void)m_vpElements.Remove(&a_rElement);
+            if (m_pSelectedElement == &a_rElement)
+                m_pSelectedElement = nullptr;
             oCLifeGuard oAlive(m_oLife);
             if (a_rElement.m_pButton)
                 a_rElement.m_pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1ShopMenuGs::OnRowFocused>(this));
@@ -528,9 +531,11 @@ bool oCQ1ShopMenuGs::RemoveSelectedElement()
                                                  pElement->m_pRootWindow->m_iY - m_iRowHeight);
         }
     }
-    // Out of the list before its leaving runs handlers (which read the
-    // list); one that ends the menu ends this.
+    // Out of the list, and no longer the selection, before its leaving runs
+    // handlers (which read the list and follow the legacy shop); one that
+    // ends the menu ends this.
     m_vpElements.RemoveAt(uAt);
+    m_pSelectedElement = nullptr;
     oCLifeGuard oAlive(m_oLife);
     if (pBought->m_pButton)
         pBought->m_pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1ShopMenuGs::OnRowFocused>(this));
@@ -542,7 +547,6 @@ bool oCQ1ShopMenuGs::RemoveSelectedElement()
     delete pBought;
     if (!oAlive.IsAlive())
         return false;
-    m_pSelectedElement = nullptr;
     if (m_pListZone)
     {
         m_pListZone->ResolveLinks();

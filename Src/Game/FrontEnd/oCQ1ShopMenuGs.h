@@ -145,6 +145,8 @@ private:
     oCQ1ShopMenuElementGameUi* ElementAt(std::int32_t a_iIndex) const;
 
     oCTVector<oCQ1ShopMenuElementGameUi*> m_vpElements;
+    // A row of the list or null: a row leaving the list stops being the
+    // selection before its leaving calls out.
     oCQ1ShopMenuElementGameUi* m_pSelectedElement = nullptr;
     // Counts the builds of the list, so that a build can tell that a handler
     // of its clear built the list meanwhile.

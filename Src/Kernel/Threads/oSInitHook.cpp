@@ -30,6 +30,22 @@ oSInitHook::~oSInitHook()
         m_pOwner->Unregister(*this);
 }
 
+oSInitHookList::~oSInitHookList()
+{
+    if (!m_bInitialised)
+        return;
+    // Every hook still here leaves: a pass standing on one of them goes on
+    // from the first hook it has not reached, which it learns from the list's
+    // life first; the hook's own destruction later finds no list.
+    while (m_oHooks.m_uCount != 0)
+    {
+        oSInitHook* pHook = oPopListNodeFront(m_oHooks);
+        pHook->m_oPlace.Invalidate();
+        pHook->m_pOwner = nullptr;
+    }
+    m_bInitialised = false;
+}
+
 void oSInitHookList::Register(oSInitHook& a_rHook)
 {
     if (!m_bInitialised)
@@ -81,12 +97,12 @@ void oSInitHookList::Sort()
 
 // Marks the list running in one direction under a pass number of its own,
 // and puts back what an outer pass (a hook running a pass) had, also when a
-// hook throws.
+// hook throws; nothing when a hook destroyed the list.
 struct oSInitHookList::oSPassScope
 {
     oSPassScope(oSInitHookList& a_rList, bool a_bStart)
-        : m_rList(a_rList), m_bWasRunning(a_rList.m_bRunning), m_bWasStarting(a_rList.m_bStarting),
-          m_uOuterPass(a_rList.m_uPass)
+        : m_rList(a_rList), m_oAlive(a_rList.m_oLife), m_bWasRunning(a_rList.m_bRunning),
+          m_bWasStarting(a_rList.m_bStarting), m_uOuterPass(a_rList.m_uPass)
     {
         m_rList.m_bRunning = true;
         m_rList.m_bStarting = a_bStart;
@@ -95,6 +111,8 @@ struct oSInitHookList::oSPassScope
     }
     ~oSPassScope()
     {
+        if (!m_oAlive.IsAlive())
+            return;
         m_rList.m_bRunning = m_bWasRunning;
         m_rList.m_bStarting = m_bWasStarting;
         if (m_bWasRunning)
@@ -104,6 +122,7 @@ struct oSInitHookList::oSPassScope
     oSPassScope& operator=(const oSPassScope&) = delete;
 
     oSInitHookList& m_rList;
+    const oCLifeGuard m_oAlive;
     const bool m_bWasRunning;
     const bool m_bWasStarting;
     const uint32_t m_uOuterPass;
@@ -148,10 +167,17 @@ uint32_t oSInitHookList::Run(bool a_bStart)
         }
         // The function may unregister, destroy or rebuild this hook or
         // others: the pass goes on from the hook's place while it holds it,
-        // else with the first hook it has not reached.
+        // else with the first hook it has not reached. One that destroyed
+        // the list ends the pass.
         const oCLifeGuard oAlive(pHook->m_oLife);
         const oCLifeGuard oPlaced(pHook->m_oPlace);
         pHook->m_pfnHook(a_bStart);
+        if (!oPass.m_oAlive.IsAlive())
+        {
+            if (oAlive.IsAlive())
+                pHook->m_bStarted = a_bStart;
+            return uVisited;
+        }
         if (oAlive.IsAlive())
             pHook->m_bStarted = a_bStart;
         if (oPlaced.IsAlive())

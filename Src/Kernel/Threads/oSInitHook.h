@@ -26,7 +26,10 @@
 // the pass marks each hook it reaches). A hook registered during a pass
 // takes its sorted place: ahead of the pass it is reached in this pass,
 // behind it (a higher priority while starting) it waits for the next one.
-// The list itself outlives its hooks (they refer to it).
+// A hook may also destroy the list (or destroy it and build another in its
+// storage): the pass ends after that call, touching nothing of the list, and
+// answers the hooks it visited. A list that goes lets its hooks go: they are
+// no longer registered anywhere, and their own destruction touches no list.
 
 // A hook function: true = start, false = stop.
 typedef void (*oFnInitHook)(bool a_bStart);
@@ -71,6 +74,9 @@ class oSInitHookList
 {
 public:
     constexpr oSInitHookList() : m_oHooks(oENoInit::Value) {}
+    // Lets every hook still registered go (see the head of this file); a
+    // pass running ends after the call that destroyed the list.
+    ~oSInitHookList();
     oSInitHookList(const oSInitHookList&) = delete;
     oSInitHookList& operator=(const oSInitHookList&) = delete;
 
@@ -89,7 +95,8 @@ public:
     // last to first, with false and marks it stopped. Returns the number of
     // hooks with a function that were visited. An exception thrown by a hook
     // leaves the pass (the running flag is cleared). See the head of this
-    // file for what a hook may change while it is called.
+    // file for what a hook may change while it is called; when a hook
+    // destroyed the list the pass ends there (the hooks visited until then).
     uint32_t Run(bool a_bStart);
 
     bool IsInitialised() const { return m_bInitialised; }
@@ -111,6 +118,7 @@ private:
     bool m_bRunning = false;
     bool m_bStarting = false; // the direction of the running pass
     uint32_t m_uPass = 0;     // the running (or last) pass, never 0 once one ran
+    oCLifeAnchor m_oLife;     // ends with the list: a pass learns that a hook destroyed it
 };
 
 // The process-wide hook list.

@@ -956,3 +956,88 @@ TEST_F(oSMenuFixture, ChosenAndClosedHandlersMeetTheListAsItStandsWhileAHandlerC
             }
         }
 }
+
+// The chosen row is told by its life: a chosen handler that removes the row,
+// clears the rows or destroys the row and builds another in its storage
+// leaves no chosen row (the one there is another row, chosen only when it
+// runs); one that adds a row or does nothing leaves the row chosen.
+TEST_F(oSMenuFixture, TheChosenRowIsToldByItsLifeWhileItsHandlerChangesTheRows)
+{
+    enum class eAct
+    {
+        Nothing,
+        RemoveTheRow,
+        AddARow,
+        RebuildTheRowInPlace,
+        ClearTheRows,
+        DeleteTheMenu,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eAct m_eAct;
+        bool m_bStillChosen;
+    };
+    const oSCase aCases[] = {
+        {"nothing", eAct::Nothing, true},
+        {"remove the row", eAct::RemoveTheRow, false},
+        {"add a row", eAct::AddARow, true},
+        {"rebuild the row in place", eAct::RebuildTheRowInPlace, false},
+        {"clear the rows", eAct::ClearTheRows, false},
+        {"delete the menu", eAct::DeleteTheMenu, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::string sLog;
+        oSListHandler oHandler{&sLog, 'A', true, nullptr};
+        oCUIMenu* pMenu = new oCUIMenu;
+        pMenu->m_bDeleteOnClose = false;
+        (void)pMenu->AddItem("a");
+        oSUIMenuItem* pRow = pMenu->AddItem("b");
+        oSubscribeCallback(pRow->m_voChosenHandlers, &oHandler, &oSListHandler::Call);
+        oHandler.m_fnAct = [&]()
+        {
+            switch (rCase.m_eAct)
+            {
+            case eAct::Nothing:
+                break;
+            case eAct::RemoveTheRow:
+                pMenu->RemoveRow(pRow);
+                break;
+            case eAct::AddARow:
+                (void)pMenu->AddItem("c");
+                break;
+            case eAct::RebuildTheRowInPlace:
+                pRow->~oSUIMenuItem();
+                new (pRow) oSUIMenuItem;
+                pRow->m_sText.AssignCStr("b2");
+                oSubscribeCallback(pRow->m_voChosenHandlers, &oHandler, &oSListHandler::Call);
+                break;
+            case eAct::ClearTheRows:
+                pMenu->ClearRows();
+                break;
+            case eAct::DeleteTheMenu:
+                delete pMenu;
+                pMenu = nullptr;
+                break;
+            }
+        };
+        EXPECT_EQ(pMenu->GetChosen(), nullptr);
+        pMenu->SetHighlight(1);
+        EXPECT_EQ(pMenu->Run(), rCase.m_eAct != eAct::DeleteTheMenu);
+        EXPECT_EQ(sLog, "A");
+        if (!pMenu)
+            continue;
+        EXPECT_EQ(pMenu->GetChosen(), rCase.m_bStillChosen ? pRow : nullptr);
+        // The row built in the storage is chosen when it runs itself.
+        if (rCase.m_eAct == eAct::RebuildTheRowInPlace)
+        {
+            pMenu->SetHighlight(1);
+            EXPECT_TRUE(pMenu->Run());
+            EXPECT_EQ(pMenu->GetChosen(), pRow);
+            EXPECT_EQ(sLog, "AA");
+        }
+        delete pMenu;
+    }
+}

@@ -28,8 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -525,4 +528,270 @@ TEST_F(oQ1SampleShopMenuTest, MovingTheFocusToTheSelectionWhileItsHandlersChange
         }
         m_pGame->PopAllStates(m_oTime);
     }
+}
+
+// The focus moved to a new selection tells the row's focus delegates and the
+// zone's focus-changed delegates; one of them buys the row being focused (the
+// legacy shop takes it out), adds a row, builds the same rows again or ends
+// the menu. The move ends on what the handler left: the list it built, the
+// selection and focus of the legacy cursor, the money drawn on every row.
+TEST_F(oQ1SampleShopMenuTest, AFocusHandlerBuyingOrRebuildingTheRowBeingFocused)
+{
+    enum class eAct
+    {
+        Nothing,
+        BuysTheRow,
+        AddsARow,
+        RebuildsTheRows,
+        EndsTheMenu,
+    };
+    struct oSHandler
+    {
+        oCQ1ShopMenuGs* m_pMenu = nullptr;
+        oCQ1Game* m_pGame = nullptr;
+        oSTime* m_pTime = nullptr;
+        CKHkTorvikShop* m_pShop = nullptr;
+        eAct m_eAct = eAct::Nothing;
+        int m_iCalls = 0;
+        static intptr_t Focused(void* a_pHandler, void*)
+        {
+            oSHandler& rHandler = *static_cast<oSHandler*>(a_pHandler);
+            if (!rHandler.m_pMenu)
+                return 0;
+            ++rHandler.m_iCalls;
+            CKHkTorvikShop& rShop = *rHandler.m_pShop;
+            switch (std::exchange(rHandler.m_eAct, eAct::Nothing))
+            {
+            case eAct::Nothing:
+                break;
+            case eAct::BuysTheRow:
+                // The legacy shop takes the entry under its cursor out and
+                // its cursor to 0.
+                rShop.m_ai8Items[2] = rShop.m_ai8Items[3];
+                rShop.m_ai8Items[3] = -1;
+                rShop.m_u8ItemCount = 3;
+                rShop.m_u8Cursor = 0;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+                break;
+            case eAct::AddsARow:
+                rShop.m_ai8Items[4] = 3;
+                rShop.m_u8ItemCount = 5;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+                break;
+            case eAct::RebuildsTheRows:
+                // Fewer goods, then the same again: every row is built anew.
+                rShop.m_u8ItemCount = 3;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+                rShop.m_u8ItemCount = 4;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+                break;
+            case eAct::EndsTheMenu:
+                rHandler.m_pMenu = nullptr;
+                rHandler.m_pGame->PopAllStates(*rHandler.m_pTime);
+                break;
+            }
+            return 0;
+        }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eAct m_eAct;
+        std::vector<std::string> m_vRowsAfter;
+        std::uint32_t m_uSelected;
+    };
+    const std::vector<std::string> vFour{"ELEM_0", "ELEM_1", "ELEM_2", "ELEM_3"};
+    const oSCase aCases[] = {
+        {"nothing", eAct::Nothing, vFour, 2},
+        {"buys the row", eAct::BuysTheRow, {"ELEM_0", "ELEM_1", "ELEM_2"}, 0},
+        {"adds a row", eAct::AddsARow, {"ELEM_0", "ELEM_1", "ELEM_2", "ELEM_3", "ELEM_4"}, 2},
+        {"rebuilds the rows", eAct::RebuildsTheRows, vFour, 2},
+        {"ends the menu", eAct::EndsTheMenu, {}, 0},
+    };
+    // The row's own focus delegate, or the zone's focus-changed delegate.
+    for (const bool bRowDelegate : {true, false})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(bRowDelegate ? "row: " : "zone: ") + rCase.m_pName);
+            const bool bEnd = rCase.m_eAct == eAct::EndsTheMenu;
+            ResetShop();
+            m_oShop.m_ai8Items[4] = -1;
+            oCQ1ShopMenuGs* pMenu = PushShop(120);
+            ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+            auto* pZone = dynamic_cast<oCUINavigableZone*>(pMenu->GetHolder().FindElement("NAVIGATION_ZONE"));
+            ASSERT_NE(pZone, nullptr);
+            oCUIGameButton* pButton = pMenu->GetElements()[2]->m_pButton;
+            ASSERT_NE(pButton, nullptr);
+            oSHandler oHandler{pMenu, m_pGame.get(), &m_oTime, &m_oShop, rCase.m_eAct};
+            const oSCallback oDelegate{&oHandler, &oSHandler::Focused};
+            if (bRowDelegate)
+                pButton->AddFocusDelegate(oDelegate);
+            else
+                pZone->AddFocusChangedDelegate(oDelegate);
+            // The legacy cursor moves to the third row and the money changes.
+            m_oShop.m_u8Cursor = 2;
+            EXPECT_EQ(pMenu->Follow(true, 500), !bEnd);
+            EXPECT_GE(oHandler.m_iCalls, 1);
+            if (!bEnd)
+            {
+                EXPECT_EQ(RowNames(*pMenu), rCase.m_vRowsAfter);
+                ASSERT_NE(pMenu->GetSelectedElement(), nullptr);
+                EXPECT_EQ(pMenu->GetSelectedElement(), pMenu->GetElements()[rCase.m_uSelected]);
+                EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, std::int32_t(m_oShop.m_u8Cursor));
+                EXPECT_EQ(pZone->GetFocus(),
+                          dynamic_cast<oCUINavigable*>(pMenu->GetSelectedElement()->m_pRootWindow));
+                EXPECT_EQ(pMenu->GetMoney(), 500);
+                for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
+                    EXPECT_TRUE(pElement->m_bEnoughMoney) << pElement->m_iIndex;
+                if (!bRowDelegate)
+                    pZone->RemoveFocusChangedDelegate(oDelegate);
+            }
+            oHandler.m_pMenu = nullptr;
+            m_pGame->PopAllStates(m_oTime);
+        }
+}
+
+namespace
+{
+// What the legacy shop does with a purchase: the entry under the cursor goes,
+// the others close up, the cursor goes to the first.
+void TakeOutTheCursorsEntry(CKHkTorvikShop& a_rShop)
+{
+    std::int32_t iKept = 0;
+    for (std::int32_t i = 0; i < std::int32_t(a_rShop.m_u8ItemCount); ++i)
+        if (i != a_rShop.m_u8Cursor)
+            a_rShop.m_ai8Items[iKept++] = a_rShop.m_ai8Items[i];
+    std::fill(a_rShop.m_ai8Items + iKept, std::end(a_rShop.m_ai8Items), std::int8_t(-1));
+    a_rShop.m_u8ItemCount = std::uint8_t(iKept);
+    a_rShop.m_u8Cursor = 0;
+}
+} // namespace
+
+// A row's leaving moves the zone's focus to a row still there, while the list
+// is built again or a bought row goes. The focus handler follows the legacy
+// shop from there: it moves the cursor, buys the row under it, adds a row,
+// builds the same rows again or ends the menu. The selection never names a
+// row that left the list, and the menu ends on the legacy shop's state: a row
+// per good, the cursor's row selected and focused.
+TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
+{
+    enum class eAct
+    {
+        Nothing,
+        MovesTheCursor,
+        BuysTheRow,
+        AddsARow,
+        RebuildsTheRows,
+        EndsTheMenu,
+    };
+    struct oSHandler
+    {
+        oCQ1ShopMenuGs* m_pMenu = nullptr;
+        oCQ1Game* m_pGame = nullptr;
+        oSTime* m_pTime = nullptr;
+        CKHkTorvikShop* m_pShop = nullptr;
+        eAct m_eAct = eAct::Nothing;
+        int m_iCalls = 0;
+        static intptr_t Focused(void* a_pHandler, void*)
+        {
+            oSHandler& rHandler = *static_cast<oSHandler*>(a_pHandler);
+            if (!rHandler.m_pMenu)
+                return 0;
+            ++rHandler.m_iCalls;
+            CKHkTorvikShop& rShop = *rHandler.m_pShop;
+            const eAct eDo = std::exchange(rHandler.m_eAct, eAct::Nothing);
+            switch (eDo)
+            {
+            case eAct::Nothing:
+                return 0;
+            case eAct::MovesTheCursor:
+                rShop.m_u8Cursor = 1;
+                break;
+            case eAct::BuysTheRow:
+                TakeOutTheCursorsEntry(rShop);
+                break;
+            case eAct::AddsARow:
+                rShop.m_ai8Items[rShop.m_u8ItemCount] = 3;
+                ++rShop.m_u8ItemCount;
+                break;
+            case eAct::RebuildsTheRows:
+                --rShop.m_u8ItemCount;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+                ++rShop.m_u8ItemCount;
+                break;
+            case eAct::EndsTheMenu:
+                rHandler.m_pMenu = nullptr;
+                rHandler.m_pGame->PopAllStates(*rHandler.m_pTime);
+                return 0;
+            }
+            EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+            return 0;
+        }
+    };
+    const std::pair<const char*, eAct> aActs[] = {
+        {"nothing", eAct::Nothing},
+        {"moves the cursor", eAct::MovesTheCursor},
+        {"buys the row", eAct::BuysTheRow},
+        {"adds a row", eAct::AddsARow},
+        {"rebuilds the rows", eAct::RebuildsTheRows},
+        {"ends the menu", eAct::EndsTheMenu},
+    };
+    // The list built again (two goods fewer), or the selected row bought.
+    for (const bool bRebuild : {true, false})
+        for (const auto& [pName, eCase] : aActs)
+        {
+            SCOPED_TRACE(std::string(bRebuild ? "rebuild: " : "purchase: ") + pName);
+            const bool bEnd = eCase == eAct::EndsTheMenu;
+            ResetShop();
+            std::fill(m_oShop.m_ai8Items + 4, std::end(m_oShop.m_ai8Items), std::int8_t(-1));
+            oCQ1ShopMenuGs* pMenu = PushShop(1000);
+            ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+            auto* pZone = dynamic_cast<oCUINavigableZone*>(pMenu->GetHolder().FindElement("NAVIGATION_ZONE"));
+            ASSERT_NE(pZone, nullptr);
+            if (bRebuild)
+            {
+                // The first row selected, the focus on the third: the
+                // selected row goes before the focus moves.
+                auto* pThird = dynamic_cast<oCUINavigable*>(pMenu->GetElements()[2]->m_pRootWindow);
+                ASSERT_NE(pThird, nullptr);
+                pZone->SetFocus(pThird, oINavigableListener::ReasonProgram);
+                ASSERT_EQ(pZone->GetFocus(), pThird);
+            }
+            else
+            {
+                m_oShop.m_u8Cursor = 1;
+                EXPECT_TRUE(pMenu->Follow(false, 0));
+            }
+            oSHandler oHandler{pMenu, m_pGame.get(), &m_oTime, &m_oShop, eCase};
+            const oSCallback oDelegate{&oHandler, &oSHandler::Focused};
+            pZone->AddFocusChangedDelegate(oDelegate);
+            if (bRebuild)
+                m_oShop.m_u8ItemCount = 2; // not one fewer: that is a purchase
+            else
+                TakeOutTheCursorsEntry(m_oShop);
+            EXPECT_EQ(pMenu->Follow(false, 0), !bEnd);
+            EXPECT_GE(oHandler.m_iCalls, 1);
+            if (!bEnd)
+            {
+                std::vector<std::string> vRows;
+                std::vector<std::int32_t> vKinds, vShopKinds;
+                for (std::int32_t i = 0; i < std::int32_t(m_oShop.m_u8ItemCount); ++i)
+                {
+                    vRows.push_back("ELEM_" + std::to_string(i));
+                    vShopKinds.push_back(m_oShop.m_ai8Items[i]);
+                }
+                for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
+                    vKinds.push_back(pElement->m_iKind);
+                EXPECT_EQ(RowNames(*pMenu), vRows);
+                EXPECT_EQ(vKinds, vShopKinds);
+                ASSERT_NE(pMenu->GetSelectedElement(), nullptr);
+                EXPECT_EQ(pMenu->GetSelectedElement(), pMenu->GetElements()[m_oShop.m_u8Cursor]);
+                EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, std::int32_t(m_oShop.m_u8Cursor));
+                EXPECT_EQ(pZone->GetFocus(),
+                          dynamic_cast<oCUINavigable*>(pMenu->GetSelectedElement()->m_pRootWindow));
+                pZone->RemoveFocusChangedDelegate(oDelegate);
+            }
+            oHandler.m_pMenu = nullptr;
+            m_pGame->PopAllStates(m_oTime);
+        }
 }

@@ -322,3 +322,131 @@ TEST_F(oSInitHookTest, HookChangingTheHooksWhileCalledKeepsThePassOnTrack)
     }
     EXPECT_FALSE(m_oList.IsInitialised());
 }
+
+namespace
+{
+enum class eListAct
+{
+    Nothing,
+    DestroyTheList,
+    RebuildTheListInPlace,
+    // Runs the same pass again from inside, whose call of S destroys the list.
+    DestroyTheListInANestedPass,
+};
+
+// The list and four hooks A 300, S 200, B 100, C 50, each in storage of its
+// own on the heap; S acts once, in the start pass or in the stop pass. A list
+// destroyed frees its storage; one rebuilt keeps it.
+struct oSListActingHooks
+{
+    std::unique_ptr<std::optional<oSInitHookList>> m_pList;
+    oSInitHookList* List() const { return m_pList && m_pList->has_value() ? &**m_pList : nullptr; }
+    eListAct m_eAct = eListAct::Nothing;
+    bool m_bActOnStart = true;
+    uint32_t m_uNestedVisits = 0;
+    std::unique_ptr<std::optional<oSInitHook>> m_apHooks[4]; // A, S, B, C
+};
+oSListActingHooks* g_pListActing = nullptr;
+
+void HookListS(bool b)
+{
+    Record("S", b);
+    oSListActingHooks& rHooks = *g_pListActing;
+    if (b != rHooks.m_bActOnStart)
+        return;
+    switch (std::exchange(rHooks.m_eAct, eListAct::Nothing))
+    {
+    case eListAct::Nothing: break;
+    case eListAct::DestroyTheList: rHooks.m_pList.reset(); break;
+    case eListAct::RebuildTheListInPlace:
+        rHooks.m_pList->reset();
+        rHooks.m_pList->emplace();
+        break;
+    case eListAct::DestroyTheListInANestedPass:
+        rHooks.m_eAct = eListAct::DestroyTheList;
+        rHooks.m_uNestedVisits = rHooks.List()->Run(b);
+        break;
+    }
+}
+} // namespace
+
+// A hook that destroys the list while a pass calls it (also from a pass run
+// inside it, or building another list in its storage) ends the pass there:
+// nothing of the list is touched after, the pass answers the hooks visited,
+// and the hooks the list held are let go (their destruction touches no list).
+TEST(oSInitHookListLife, AHookDestroyingTheListEndsThePass)
+{
+    using oStrings = std::vector<std::string>;
+    struct oSCase
+    {
+        const char* m_pName;
+        eListAct m_eAct;
+        bool m_bActOnStart;
+        uint32_t m_uStartVisits;
+        uint32_t m_uStopVisits;
+        uint32_t m_uNestedVisits;
+        oStrings m_asCalls;
+        bool m_abStartedAfter[4];
+    };
+    const oSCase aCases[] = {
+        {"nothing", eListAct::Nothing, true, 4, 4, 0,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}, {false, false, false, false}},
+        {"start: destroy the list", eListAct::DestroyTheList, true, 2, 0, 0, {"+A", "+S"}, {true, true, false, false}},
+        {"start: rebuild the list in place", eListAct::RebuildTheListInPlace, true, 2, 0, 0, {"+A", "+S"},
+         {true, true, false, false}},
+        {"start: destroy the list in a nested pass", eListAct::DestroyTheListInANestedPass, true, 2, 0, 2,
+         {"+A", "+S", "+S"}, {true, true, false, false}},
+        {"stop: destroy the list", eListAct::DestroyTheList, false, 4, 3, 0,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S"}, {true, false, false, false}},
+        {"stop: rebuild the list in place", eListAct::RebuildTheListInPlace, false, 4, 3, 0,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S"}, {true, false, false, false}},
+        {"stop: destroy the list in a nested pass", eListAct::DestroyTheListInANestedPass, false, 4, 3, 3,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-S"}, {true, false, false, false}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_aInitHookCalls.clear();
+        oSListActingHooks oHooks;
+        oHooks.m_pList = std::make_unique<std::optional<oSInitHookList>>();
+        oHooks.m_pList->emplace();
+        oHooks.m_eAct = rCase.m_eAct;
+        oHooks.m_bActOnStart = rCase.m_bActOnStart;
+        g_pListActing = &oHooks;
+        const oFnInitHook apfnHooks[4] = {&HookA, &HookListS, &HookB, &HookC};
+        const uint32_t auPriorities[4] = {300, 200, 100, 50};
+        for (int i = 0; i < 4; ++i)
+        {
+            oHooks.m_apHooks[i] = std::make_unique<std::optional<oSInitHook>>();
+            oHooks.m_apHooks[i]->emplace(**oHooks.m_pList, apfnHooks[i], auPriorities[i]);
+        }
+        oHooks.List()->Sort();
+        EXPECT_EQ(oHooks.List()->Run(true), rCase.m_uStartVisits);
+        // A list that went passes nothing more: a rebuilt one is empty.
+        const uint32_t uStop = oHooks.List() ? oHooks.List()->Run(false) : 0;
+        EXPECT_EQ(uStop, rCase.m_uStopVisits);
+        EXPECT_EQ(oHooks.m_uNestedVisits, rCase.m_uNestedVisits);
+        EXPECT_EQ(g_aInitHookCalls, rCase.m_asCalls);
+        const bool bListWent = rCase.m_eAct != eListAct::Nothing;
+        if (const oSInitHookList* pList = oHooks.List())
+        {
+            EXPECT_FALSE(pList->IsRunning());
+            EXPECT_EQ(pList->GetCount(), bListWent ? 0u : 4u);
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            const oSInitHook& rHook = **oHooks.m_apHooks[i];
+            EXPECT_EQ(rHook.m_bStarted, rCase.m_abStartedAfter[i]) << i;
+            if (bListWent)
+            {
+                EXPECT_EQ(rHook.GetList(), nullptr) << i;
+                EXPECT_EQ(rHook.m_pOwner, nullptr) << i;
+            }
+        }
+        // The hooks go after the list that let them go, or before it.
+        for (auto& rpHook : oHooks.m_apHooks)
+            rpHook.reset();
+        EXPECT_TRUE(!oHooks.List() || !oHooks.List()->IsInitialised());
+        g_pListActing = nullptr;
+    }
+}
