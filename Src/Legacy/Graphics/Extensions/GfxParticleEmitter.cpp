@@ -527,7 +527,7 @@ enum EGfxEmitterStep : std::uint32_t
                 return EGfxCallEnd::Gone;
             }
             // The live count is taken from the ring at the end: a slot may
-            // have changed the batches put back (a nested pass over them, a
+            // have changed the batches on it (a nested pass over them, a
             // class change and back, counts written by hand).
             a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
             GfxParticleClassRelease(pHeld);
