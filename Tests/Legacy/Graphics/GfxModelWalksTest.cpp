@@ -2,10 +2,13 @@
 #include "GfxWorldTestEngine.h"
 
 #include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxLight.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // The model's member walks with callbacks that change the members.
@@ -69,4 +72,174 @@ TEST_F(GfxModelWalksTest, TheMemberWalksSurviveCallbacksThatChangeTheMembers)
             SGfxListWalk<SGfxLightMembers>().Run(rCase);
         }
     }
+}
+
+namespace
+{
+// What the extension destructor of a light or camera destroyed on its own
+// does; it runs before the member's model link lets the model go, so the
+// member is still linked to its model (with another member, linked first).
+enum class EMemberTeardownAct
+{
+    Nothing,
+    TakesItOut,
+    MovesItToAnotherModel,
+    RebuildsTheOther, // destroys the other member, creates another and adds it to the model
+    DestroysItAgain,  // that does nothing
+    DestroysTheModel, // whose walk of its members reaches the one being destroyed
+};
+// How a member kind is made, linked, counted and ended.
+struct SMemberTeardownKind
+{
+    const char* m_pszName;
+    void* (*m_pfnCreate)();
+    int (*m_pfnDestroy)(void*);
+    GfxModel* (*m_pfnAdd)(GfxModel*, void*);
+    GfxModel* (*m_pfnRemove)(GfxModel*, void*);
+    std::int32_t (*m_pfnCount)(const GfxModel*);
+    GfxModel* (*m_pfnModelOf)(void*);
+};
+struct SMemberTeardownProbe
+{
+    const SMemberTeardownKind* m_pKind = nullptr;
+    EMemberTeardownAct m_eAct = EMemberTeardownAct::Nothing;
+    void* m_pTarget = nullptr; // the member the test destroys
+    void* m_pOther = nullptr;
+    void* m_pRebuilt = nullptr;
+    GfxModel* m_pModel = nullptr;
+    GfxModel* m_pAnotherModel = nullptr;
+    GfxModel* m_pMoveAnswer = nullptr;
+    int m_iDestroyAnswer = -1; // of the destruction the destructor starts
+    int m_iTargetDestructs = 0;
+    int m_iOtherDestructs = 0;
+    bool m_bActed = false;
+};
+SMemberTeardownProbe* g_pMemberTeardownProbe = nullptr;
+constexpr std::uint32_t MemberTeardownId = 0xF5;
+
+void* MemberTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SMemberTeardownProbe* p = g_pMemberTeardownProbe;
+    if (!p)
+        return a_pObject;
+    if (a_pObject == p->m_pOther)
+        ++p->m_iOtherDestructs;
+    if (a_pObject != p->m_pTarget)
+        return a_pObject;
+    ++p->m_iTargetDestructs;
+    if (std::exchange(p->m_bActed, true))
+        return a_pObject;
+    const SMemberTeardownKind& k = *p->m_pKind;
+    switch (p->m_eAct)
+    {
+    case EMemberTeardownAct::Nothing:
+        break;
+    case EMemberTeardownAct::TakesItOut:
+        p->m_pMoveAnswer = k.m_pfnRemove(p->m_pModel, a_pObject);
+        break;
+    case EMemberTeardownAct::MovesItToAnotherModel:
+        p->m_pMoveAnswer = k.m_pfnAdd(p->m_pAnotherModel, a_pObject);
+        break;
+    case EMemberTeardownAct::RebuildsTheOther:
+        p->m_iDestroyAnswer = k.m_pfnDestroy(std::exchange(p->m_pOther, nullptr));
+        p->m_pRebuilt = k.m_pfnCreate(); // from the kind's free list
+        p->m_pMoveAnswer = k.m_pfnAdd(p->m_pModel, p->m_pRebuilt);
+        break;
+    case EMemberTeardownAct::DestroysItAgain:
+        p->m_iDestroyAnswer = k.m_pfnDestroy(a_pObject);
+        break;
+    case EMemberTeardownAct::DestroysTheModel:
+        p->m_iDestroyAnswer = GfxModelDestroy(std::exchange(p->m_pModel, nullptr));
+        break;
+    }
+    return a_pObject;
+}
+
+// The destructors are registered after the world library's, so they run
+// first.
+int MemberTeardownAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxLightRegisterExtension(4, MemberTeardownId, nullptr, &MemberTeardownDestruct, nullptr) >= 0
+                   && GfxCameraRegisterExtension(4, MemberTeardownId, nullptr, &MemberTeardownDestruct, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A light or a camera of a model, destroyed on its own while an extension's
+// destructor changes the model: it is destroyed once, also when the
+// destructor destroys it again (that does nothing) or destroys the model
+// (whose walk finds it still linked), and it names no model at its end.
+TEST(GfxModelMemberTeardown, AMemberDestroyedOnItsOwnIsDestroyedOnceWhileItsDestructorsChangeItsModel)
+{
+    GfxStartedEngine oEngine(&MemberTeardownAttach);
+    ASSERT_TRUE(oEngine.Started());
+    const SMemberTeardownKind aKinds[] = {
+        {"light", []() -> void* { return GfxLightCreate(2); },
+         [](void* a_p) { return GfxLightDestroy(static_cast<GfxLight*>(a_p)); },
+         [](GfxModel* a_pModel, void* a_p) { return GfxModelAddLight(a_pModel, static_cast<GfxLight*>(a_p)); },
+         [](GfxModel* a_pModel, void* a_p) { return GfxModelRemoveLight(a_pModel, static_cast<GfxLight*>(a_p)); },
+         &GfxModelCountLights, [](void* a_p) { return GfxLightGetModel(static_cast<GfxLight*>(a_p)); }},
+        {"camera", []() -> void* { return GfxCameraCreate(); },
+         [](void* a_p) { return GfxCameraDestroy(static_cast<GfxCamera*>(a_p)); },
+         [](GfxModel* a_pModel, void* a_p) { return GfxModelAddCamera(a_pModel, static_cast<GfxCamera*>(a_p)); },
+         [](GfxModel* a_pModel, void* a_p) { return GfxModelRemoveCamera(a_pModel, static_cast<GfxCamera*>(a_p)); },
+         &GfxModelCountCameras, [](void* a_p) { return GfxCameraGetModel(static_cast<GfxCamera*>(a_p)); }},
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        EMemberTeardownAct m_eAct;
+        int m_iDestroyAnswer;    // of the destruction the destructor starts (-1: none)
+        std::int32_t m_iMembers; // left on the model (-1: the model is gone)
+    };
+    const SCase aCases[] = {
+        {"nothing", EMemberTeardownAct::Nothing, -1, 1},
+        {"takes it out", EMemberTeardownAct::TakesItOut, -1, 1},
+        {"moves it to another model", EMemberTeardownAct::MovesItToAnotherModel, -1, 1},
+        {"rebuilds the other", EMemberTeardownAct::RebuildsTheOther, 1, 1},
+        {"destroys it again", EMemberTeardownAct::DestroysItAgain, 0, 1},
+        {"destroys the model", EMemberTeardownAct::DestroysTheModel, 1, -1},
+    };
+    for (const SMemberTeardownKind& k : aKinds)
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(k.m_pszName) + ": " + c.m_pszName);
+            SMemberTeardownProbe oProbe;
+            oProbe.m_pKind = &k;
+            oProbe.m_eAct = c.m_eAct;
+            oProbe.m_pModel = GfxModelCreate();
+            oProbe.m_pAnotherModel = GfxModelCreate();
+            oProbe.m_pOther = k.m_pfnCreate();
+            oProbe.m_pTarget = k.m_pfnCreate();
+            ASSERT_TRUE(oProbe.m_pModel && oProbe.m_pAnotherModel && oProbe.m_pOther && oProbe.m_pTarget);
+            ASSERT_EQ(k.m_pfnAdd(oProbe.m_pModel, oProbe.m_pOther), oProbe.m_pModel);
+            ASSERT_EQ(k.m_pfnAdd(oProbe.m_pModel, oProbe.m_pTarget), oProbe.m_pModel);
+            g_pMemberTeardownProbe = &oProbe;
+            EXPECT_EQ(k.m_pfnDestroy(oProbe.m_pTarget), 1);
+            g_pMemberTeardownProbe = nullptr;
+            EXPECT_TRUE(oProbe.m_bActed);
+            EXPECT_EQ(oProbe.m_iTargetDestructs, 1);
+            EXPECT_EQ(oProbe.m_iDestroyAnswer, c.m_iDestroyAnswer);
+            if (c.m_eAct == EMemberTeardownAct::TakesItOut)
+                EXPECT_EQ(oProbe.m_pMoveAnswer, oProbe.m_pModel);
+            if (c.m_eAct == EMemberTeardownAct::MovesItToAnotherModel)
+                EXPECT_EQ(oProbe.m_pMoveAnswer, oProbe.m_pAnotherModel);
+            EXPECT_EQ(k.m_pfnCount(oProbe.m_pAnotherModel), 0); // the member left it with its destruction
+            if (c.m_iMembers < 0)
+            {
+                EXPECT_EQ(oProbe.m_pModel, nullptr);
+                EXPECT_EQ(oProbe.m_iOtherDestructs, 1); // the model's destruction took it
+            }
+            else
+            {
+                ASSERT_NE(oProbe.m_pModel, nullptr);
+                EXPECT_EQ(k.m_pfnCount(oProbe.m_pModel), c.m_iMembers);
+                void* pStaying = oProbe.m_pRebuilt ? oProbe.m_pRebuilt : oProbe.m_pOther;
+                EXPECT_EQ(k.m_pfnModelOf(pStaying), oProbe.m_pModel);
+                EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+            }
+            EXPECT_EQ(GfxModelDestroy(oProbe.m_pAnotherModel), 1);
+        }
 }

@@ -21,8 +21,10 @@ enum class EGfxHostileAct
     Nothing,
     DestroySelf,
     DestroyNext,
+    DestroyLast, // the last of the three
     AddOne,
     RebuildNext, // destroy the next one, build another in its storage, add it
+    RebuildLast, // the same for the last of the three
     TakeOut,     // the atomic's emitters handed out for a new one
     DestroyOwner,
     RebuildSelf,        // a batch out of its ring for its update built again in its storage
@@ -122,8 +124,11 @@ void GfxHostileVisit(void* a_pMember)
         break;
     case EGfxHostileAct::DestroySelf:
     case EGfxHostileAct::DestroyNext:
+    case EGfxHostileAct::DestroyLast:
     {
-        void* pGoing = r.m_eAct == EGfxHostileAct::DestroySelf ? a_pMember : pNext;
+        void* pGoing = r.m_eAct == EGfxHostileAct::DestroySelf   ? a_pMember
+                       : r.m_eAct == EGfxHostileAct::DestroyNext ? pNext
+                                                                 : r.m_vpMembers[2];
         r.m_vpMembers[std::size_t(GfxHostileIndex(pGoing))] = nullptr;
         if (bBatches)
         {
@@ -144,7 +149,11 @@ void GfxHostileVisit(void* a_pMember)
         }
         break;
     case EGfxHostileAct::RebuildNext:
-        r.m_vpMembers[1] = nullptr;
+    case EGfxHostileAct::RebuildLast:
+    {
+        const std::size_t uGoing = r.m_eAct == EGfxHostileAct::RebuildNext ? 1 : 2;
+        pNext = r.m_vpMembers[uGoing];
+        r.m_vpMembers[uGoing] = nullptr;
         r.m_vpMembers.push_back(pNext);
         if (bBatches)
         {
@@ -165,6 +174,7 @@ void GfxHostileVisit(void* a_pMember)
             EXPECT_EQ(r.m_pAtomic, GfxAtomicAddEmitter(r.m_pAtomic, pEmitter));
         }
         break;
+    }
     case EGfxHostileAct::RebuildSelf:
     case EGfxHostileAct::RebuildSelfAndLink:
     {
@@ -625,12 +635,13 @@ TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatCha
     }
 }
 
-// The particle update pass takes an emitter's batches out one by one and
-// puts each back as its callback returns: a callback may destroy the batch
-// it is handed, build another in its storage (a new batch: it waits on the
-// active ring for the next pass, whether or not the callback linked it),
-// rebuild or destroy the next, add one (it waits) or destroy the emitter
-// (the batches still out go with it). Nothing leaks.
+// The particle update pass walks an emitter's active ring, taking each batch
+// off it for its callback and putting it back at the ring's end as the
+// callback returns: a callback may destroy the batch it is handed, build
+// another in its storage (a new batch: it waits on the active ring for the
+// next pass, whether or not the callback linked it), take off, rebuild or
+// destroy a batch not reached yet (the next, the last), add one (it waits)
+// or destroy the emitter (the batch out goes with it). Nothing leaks.
 TEST_F(GfxParticleEmitterWalksTest, TheParticleUpdateSurvivesCallbacksThatChangeTheBatches)
 {
     const SGfxHostileCase aCases[] = {
@@ -639,6 +650,8 @@ TEST_F(GfxParticleEmitterWalksTest, TheParticleUpdateSurvivesCallbacksThatChange
         {"destroy the next", EGfxHostileAct::DestroyNext, {0, 2}, {0, 2}},
         {"add one", EGfxHostileAct::AddOne, {0, 1, 2}, {-1, 0, 1, 2}},
         {"rebuild the next in its storage", EGfxHostileAct::RebuildNext, {0, 2}, {-1, 0, 2}},
+        {"destroy the last", EGfxHostileAct::DestroyLast, {0, 1}, {0, 1}},
+        {"rebuild the last in its storage", EGfxHostileAct::RebuildLast, {0, 1}, {-1, 0, 1}},
         {"rebuild the one handed in its storage", EGfxHostileAct::RebuildSelf, {0, 1, 2}, {-1, 1, 2}},
         {"rebuild the one handed and link it", EGfxHostileAct::RebuildSelfAndLink, {0, 1, 2}, {-1, 1, 2}},
         {"destroy the owner", EGfxHostileAct::DestroyOwner, {0}, {}},
@@ -1026,12 +1039,13 @@ void* GfxClassChangeEmpty(void*, void* a_pBatch, void*)
 } // namespace
 
 // An emitter's particle class changed by a slot of a batch out of every
-// ring (the one being made, or the ones the update pass took out): those
-// batches name a class the emitter no longer holds, freed once the pass or
-// the making lets go of it. They are destroyed, as the change destroys the
-// batches on the rings; a batch of the new class made by the slot stays. A
-// slot that changes the class and back keeps the batches out (of the class
-// again) and the live count is that of the batches left.
+// ring (the one being made, or the one the update pass took out for its
+// call): that batch names a class the emitter no longer holds, freed once
+// the pass or the making lets go of it. It is destroyed, as the change
+// destroys the batches on the rings (those the pass has not reached yet
+// too); a batch of the new class made by the slot stays. A slot that changes
+// the class and back keeps the batch out (of the class again) and the live
+// count is that of the batches left.
 TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBatchOfTheOldClass)
 {
     struct SChangeCase
@@ -1052,7 +1066,7 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         {"the update slot of the last batch", GfxParticleSlotUpdate, 2, false, false, 0, false},
         {"the update slot, making a batch of the new class", GfxParticleSlotUpdate, 1, true, false, 1, false},
         {"the empty slot", GfxParticleSlotEmpty, 0, false, false, 0, false},
-        {"the update slot of the second batch, and back", GfxParticleSlotUpdate, 1, false, false, 2, true},
+        {"the update slot of the second batch, and back", GfxParticleSlotUpdate, 1, false, false, 1, true},
         {"the update slot of the last batch, and back", GfxParticleSlotUpdate, 2, false, false, 1, true},
     };
     SGfxClassChange oChange;

@@ -11,6 +11,7 @@
 #include <new>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -119,6 +120,116 @@ TEST(GfxPluginRegistry, AFailingConstructorUndoesTheEarlierSlots)
     GfxRegistryDestruct(&oRegistry, aObject);
     EXPECT_EQ((std::vector<std::string>{"destruct 5", "destruct 4", "destruct 3", "destruct 2", "destruct 1"}),
               s_vGfxRegistryCalls);
+}
+
+namespace
+{
+// What the destructor of the second of three entries does, once; it runs
+// while no engine instance is open (an object destroyed after the engine
+// closed), when the entries can change.
+enum class EGfxDestructAct
+{
+    Nothing,
+    RegistersAnother,   // entry 4
+    DestructsAgain,     // the object's destruction, nested
+    ClosesTheSystem,    // GfxEngineTerm: every entry freed
+    ClosesAndReopens,   // then GfxEngineInit and entry 4 registered (it may take a freed entry's storage)
+};
+struct SGfxDestructProbe
+{
+    EGfxDestructAct m_eAct = EGfxDestructAct::Nothing;
+    GfxPluginRegistry* m_pRegistry = nullptr;
+    void* m_pObject = nullptr;
+    bool m_bActed = false;
+};
+SGfxDestructProbe* s_pGfxDestructProbe = nullptr;
+
+void* GfxActingDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("destruct 2");
+    SGfxDestructProbe* p = s_pGfxDestructProbe;
+    if (!p || std::exchange(p->m_bActed, true))
+        return a_pObject;
+    switch (p->m_eAct)
+    {
+    case EGfxDestructAct::Nothing:
+        break;
+    case EGfxDestructAct::RegistersAnother:
+        EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, nullptr, &GfxTestDestruct<4>, nullptr));
+        break;
+    case EGfxDestructAct::DestructsAgain:
+        GfxRegistryDestruct(p->m_pRegistry, p->m_pObject);
+        break;
+    case EGfxDestructAct::ClosesTheSystem:
+    case EGfxDestructAct::ClosesAndReopens:
+        EXPECT_EQ(1, GfxEngineTerm());
+        if (p->m_eAct == EGfxDestructAct::ClosesAndReopens)
+        {
+            EXPECT_EQ(1, GfxEngineInit(nullptr));
+            EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, nullptr, &GfxTestDestruct<4>, nullptr));
+        }
+        break;
+    }
+    return a_pObject;
+}
+} // namespace
+
+// An object's destruction calls its registry's destructors last first while
+// one of them changes the registry's entries: an entry it registers is not
+// called by that destruction (the next calls it), a nested destruction walks
+// the entries on its own, and closing the registry system (which frees every
+// entry, also when it is opened again and an entry registered) ends the walk.
+TEST(GfxPluginRegistry, DestructorsThatChangeTheEntriesLeaveTheWalkOnTrack)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxDestructAct m_eAct;
+        std::vector<std::string> m_vCalls;
+        std::vector<std::string> m_vNext; // of a second destruction (none when the entries went)
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxDestructAct::Nothing, {"destruct 3", "destruct 2", "destruct 1"},
+         {"destruct 3", "destruct 2", "destruct 1"}},
+        {"registers another", EGfxDestructAct::RegistersAnother, {"destruct 3", "destruct 2", "destruct 1"},
+         {"destruct 4", "destruct 3", "destruct 2", "destruct 1"}},
+        {"destructs again", EGfxDestructAct::DestructsAgain,
+         {"destruct 3", "destruct 2", "destruct 3", "destruct 2", "destruct 1", "destruct 1"},
+         {"destruct 3", "destruct 2", "destruct 1"}},
+        {"closes the system", EGfxDestructAct::ClosesTheSystem, {"destruct 3", "destruct 2"}, {}},
+        {"closes and opens it again", EGfxDestructAct::ClosesAndReopens, {"destruct 3", "destruct 2"}, {"destruct 4"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        // Declared before the engine: its terminate resets it.
+        GfxPluginRegistry oRegistry = GfxPluginRegistryOfSize(8);
+        GfxStartedEngine oEngine;
+        ASSERT_TRUE(oEngine.Started());
+        GfxEngineStop();
+        GfxEngineClose();
+        GfxRegistryRegisterExtension(&oRegistry, 4, 1, nullptr, &GfxTestDestruct<1>, nullptr);
+        GfxRegistryRegisterExtension(&oRegistry, 4, 2, nullptr, &GfxActingDestruct, nullptr);
+        GfxRegistryRegisterExtension(&oRegistry, 4, 3, nullptr, &GfxTestDestruct<3>, nullptr);
+        std::uint8_t aObject[32] = {};
+        SGfxDestructProbe oProbe;
+        oProbe.m_eAct = c.m_eAct;
+        oProbe.m_pRegistry = &oRegistry;
+        oProbe.m_pObject = aObject;
+        s_pGfxDestructProbe = &oProbe;
+        s_vGfxRegistryCalls.clear();
+        EXPECT_EQ(&oRegistry, GfxRegistryDestruct(&oRegistry, aObject));
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+        s_vGfxRegistryCalls.clear();
+        if (GfxEngineGetState() != GfxEngineStateNone)
+        {
+            EXPECT_EQ(&oRegistry, GfxRegistryDestruct(&oRegistry, aObject));
+            EXPECT_EQ(c.m_vNext, s_vGfxRegistryCalls);
+        }
+        else
+            EXPECT_EQ(nullptr, oRegistry.m_pLast); // reset with the system
+        s_pGfxDestructProbe = nullptr;
+    }
 }
 
 namespace

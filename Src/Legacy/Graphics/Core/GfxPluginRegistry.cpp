@@ -19,6 +19,8 @@ std::uint32_t s_uGfxPluginPrealloc = 1;
 // Every registry that received a registration, so that closing can reset them.
 GfxPluginRegistry** s_ppGfxRegistries = nullptr;
 std::uint32_t s_uGfxRegistryCount = 0;
+// Ends when the registry system closes: every entry is freed then.
+oCLifeAnchor s_oGfxPluginEntries;
 
 void* GfxPluginDefaultConstruct(void* a_pObject, std::int32_t, std::int32_t)
 {
@@ -157,8 +159,18 @@ GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_
 
 GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject)
 {
+    // The entries, last first. They are fixed while an engine instance is
+    // open; a destructor run while none is (an object destroyed after the
+    // engine closed) may register entries, which come after the last one and
+    // wait, or close the registry system, which frees every entry: the walk
+    // ends there, also when the system was opened again meanwhile.
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pLast; pEntry; pEntry = pEntry->m_pPrev)
+    {
         pEntry->m_pfnDestruct(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
+        if (!oEntries.IsAlive())
+            break;
+    }
     return a_pRegistry;
 }
 
@@ -327,6 +339,7 @@ int GfxRegistrySystemOpen()
 
 int GfxRegistrySystemClose()
 {
+    s_oGfxPluginEntries.Invalidate(); // destructions under way stop walking the entries
     for (std::uint32_t i = 0; i < s_uGfxRegistryCount; ++i)
     {
         GfxPluginRegistry* pRegistry = s_ppGfxRegistries[i];

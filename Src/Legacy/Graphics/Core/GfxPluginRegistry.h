@@ -77,6 +77,9 @@ std::int32_t GfxRegistryGetOffset(const GfxPluginRegistry* a_pRegistry, std::uin
 // Constructors in registration order; when one fails, the destructors of the
 // entries before it run (nearest first) and the result is null.
 GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
+// Destructors in reverse registration order. One run while no engine
+// instance is open may register entries (not called by this destruction) or
+// close the registry system (GfxEngineTerm): the entries left are not called.
 GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
 // Copies the slots in registration order. A copy callback may destroy the
 // destination or the source: with their anchors given (either may be null)

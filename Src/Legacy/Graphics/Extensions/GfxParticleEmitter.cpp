@@ -441,88 +441,93 @@ enum EGfxEmitterStep : std::uint32_t
                 pLink->m_iCount = 0;
                 bLocked = true;
             }
-            // The batches are taken out one by one and put back on the
-            // active ring (or the free one, empty) as their callbacks run, so
-            // the ring walked is this one, out of the callbacks' reach. The
-            // particle class is held across it: batches left over when the
-            // emitter goes are destroyed with it.
-            GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
-            a_pEmitter->m_pActive = nullptr;
+            // The active batches present now, in ring order, by the guarded
+            // walk of the emitter's own ring: each is taken off the ring for
+            // its call and put back at its end after it (the free ring, when
+            // it was empty), so the ring ends in the order it had. A batch a
+            // slot takes off or destroys is passed over, one it links or
+            // builds in a destroyed one's storage waits for the next pass.
+            // The particle class is held across the walk: a batch out for its
+            // call when the class changes or the emitter goes is destroyed
+            // here (the change or the destruction took those on the rings).
             GfxParticleClass* pHeld = a_pEmitter->m_pParticleClass;
             if (pHeld)
                 ++pHeld->m_iRefCount;
             bool bFailed = false;
-            while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
-            {
-                if (bFailed)
+            bool bEmitterGone = false;
+            const bool bStays = GfxGuardedWalk(
+                a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive), SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                &GfxRingEntry<GfxParticleBatch>,
+                [&](GfxParticleBatch& a_rBatch)
                 {
-                    GfxRingAppend(a_pEmitter->m_pActive, pBatch);
-                    continue;
-                }
-                pBatch->m_iFirstNew = -1;
-                const bool bEmpty = pBatch->m_iCount == 0;
-                bool bBatchWent = false;
-                const oCLifeGuard oStorage(pBatch->m_oStorage);
-                const EGfxCallEnd eBatch =
-                    GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
-                // What is left of the batch: itself, or (when it went)
-                // another batch built in its storage (GfxParticleBatchInit)
-                // and not linked anywhere by the callback.
-                const bool bEmitterAlive = oEmitter.IsAlive();
-                GfxParticleBatch* pLeft = nullptr;
-                if (!bBatchWent)
-                    pLeft = pBatch;
-                else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
-                    pLeft = pBatch;
-                if (bEmitterAlive && a_pEmitter->m_pParticleClass != pHeld)
-                {
-                    // The callback changed the emitter's particle class,
-                    // which let go of the batches of the old one on the
-                    // rings (those put back in this pass too): the ones
-                    // still out go the same way, while the old class is held.
-                    // A destroy's empty slot may end the emitter: the batches
-                    // out are this pass's own and go all the same.
-                    GfxParticleBatchDestroy(pLeft);
-                    while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
-                        GfxParticleBatchDestroy(pOut);
-                    if (!oEmitter.IsAlive())
+                    GfxParticleBatch* const pBatch = &a_rBatch;
+                    GfxRingRemove(a_pEmitter->m_pActive, pBatch);
+                    if (bFailed)
                     {
-                        GfxParticleClassRelease(pHeld);
-                        return EGfxCallEnd::Gone;
+                        // Stopped: the batches left go back uncalled, in order.
+                        GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+                        return true;
                     }
-                    bFailed = eBatch == EGfxCallEnd::Stopped;
-                    break;
-                }
-                if (eBatch == EGfxCallEnd::Gone)
-                {
-                    // The batch went, the emitter, or both.
-                    if (bEmitterAlive)
+                    pBatch->m_iFirstNew = -1;
+                    const bool bEmpty = pBatch->m_iCount == 0;
+                    bool bBatchWent = false;
+                    const oCLifeGuard oStorage(pBatch->m_oStorage);
+                    const EGfxCallEnd eBatch =
+                        GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
+                    // What is left of the batch: itself, or (when it went)
+                    // another batch built in its storage (GfxParticleBatchInit)
+                    // and not linked anywhere by the callback.
+                    const bool bEmitterAlive = oEmitter.IsAlive();
+                    GfxParticleBatch* pLeft = nullptr;
+                    if (!bBatchWent)
+                        pLeft = pBatch;
+                    else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
+                        pLeft = pBatch;
+                    if (!bEmitterAlive)
                     {
-                        // A batch built again is another one: it waits on the
-                        // active ring for the next pass.
+                        // The emitter went, its rings with it: the batch out
+                        // goes now, and the walk ends.
+                        GfxParticleBatchDestroy(pLeft);
+                        bEmitterGone = true;
+                        return false;
+                    }
+                    if (a_pEmitter->m_pParticleClass != pHeld)
+                    {
+                        // The callback changed the emitter's particle class,
+                        // which let go of the batches of the old one on the
+                        // rings: the one out goes the same way, while the old
+                        // class is held. A destroy's empty slot may end the
+                        // emitter.
+                        GfxParticleBatchDestroy(pLeft);
+                        bEmitterGone = !oEmitter.IsAlive();
+                        bFailed = eBatch == EGfxCallEnd::Stopped;
+                        return false;
+                    }
+                    if (eBatch == EGfxCallEnd::Gone)
+                    {
+                        // The batch went. A batch built again is another one:
+                        // it waits on the active ring for the next pass.
                         if (pLeft)
                             GfxRingAppend(a_pEmitter->m_pActive, pLeft);
-                        continue;
+                        return true;
                     }
-                    // The emitter went, its rings with it: the batches still
-                    // out go now.
-                    GfxParticleBatchDestroy(pLeft);
-                    while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
-                        GfxParticleBatchDestroy(pOut);
-                    GfxParticleClassRelease(pHeld);
-                    return EGfxCallEnd::Gone;
-                }
-                bFailed = eBatch == EGfxCallEnd::Stopped;
-                if (bEmpty)
-                {
-                    pBatch->m_oLife.Invalidate(); // set aside: walks of the active ring pass it over
-                    GfxRingAppend(a_pEmitter->m_pFree, pBatch);
-                    continue;
-                }
-                GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+                    bFailed = eBatch == EGfxCallEnd::Stopped;
+                    if (bEmpty)
+                    {
+                        pBatch->m_oLife.Invalidate(); // set aside: walks of the active ring pass it over
+                        GfxRingAppend(a_pEmitter->m_pFree, pBatch);
+                        return true;
+                    }
+                    GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+                    return true;
+                });
+            if (!bStays || bEmitterGone)
+            {
+                GfxParticleClassRelease(pHeld);
+                return EGfxCallEnd::Gone;
             }
             // The live count is taken from the ring at the end: a slot may
-            // have changed the batches put back (a nested pass over them, a
+            // have changed the batches on it (a nested pass over them, a
             // class change and back, counts written by hand).
             a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
             GfxParticleClassRelease(pHeld);

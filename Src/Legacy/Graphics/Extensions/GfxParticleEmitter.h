@@ -21,11 +21,13 @@
 // batches, take the emitters out (GfxAtomicSetEmitter) or destroy the
 // atomic. One that went is passed over, one added waits for the next walk,
 // and the walk ends at once when its owner went. The particle update takes
-// the batches out of the ring one by one: a batch its callback builds again
-// in its storage (GfxParticleBatchInit) is a new one, put back on the active
-// ring to wait for the next pass. A callback that changes the emitter's
-// particle class (which destroys the batches on its rings) has the batches
-// still out destroyed too.
+// each batch off the active ring for its callback and puts it back at the
+// ring's end after it (the ring ends in the order it had): a batch its
+// callback builds again in its storage (GfxParticleBatchInit) is a new one,
+// put back on the active ring to wait for the next pass. A callback that
+// changes the emitter's particle class (which destroys the batches on its
+// rings, those the pass has not reached yet too) has the batch out destroyed
+// too.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.

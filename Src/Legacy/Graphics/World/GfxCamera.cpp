@@ -131,8 +131,12 @@ GfxCamera* GfxCameraClone(GfxCamera* a_pCamera)
 
 int GfxCameraDestroy(GfxCamera* a_pCamera)
 {
-    if (!a_pCamera)
+    // Destroyed again by a callback of its teardown (an extension's destructor
+    // that destroys the camera's model, whose walk of its cameras reaches it
+    // while it is still linked): the destruction under way frees it once.
+    if (!a_pCamera || (a_pCamera->m_oHead.m_oObject.m_uPrivateFlags & GfxCameraPrivateTornDown))
         return 0;
+    a_pCamera->m_oHead.m_oObject.m_uPrivateFlags |= GfxCameraPrivateTornDown;
     a_pCamera->m_oLife.Invalidate(); // walks of its view under way end at once
     GfxRegistryDestruct(&g_oGfxCameraRegistry, a_pCamera);
     GfxObjectUnlinkFromFrame(&a_pCamera->m_oHead);

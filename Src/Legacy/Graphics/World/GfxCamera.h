@@ -58,6 +58,10 @@ struct GfxCamera
 };
 
 inline constexpr std::uint8_t GfxObjectTypeCamera = 4;
+// A camera's private flag from the start of its destruction to its end: a
+// second destruction (a callback of the first, its model's destruction among
+// them) does nothing.
+inline constexpr std::uint8_t GfxCameraPrivateTornDown = 0x01;
 inline constexpr std::uint32_t GfxChunkCamera = 0x05;
 
 extern GfxPluginRegistry g_oGfxCameraRegistry;
@@ -67,6 +71,8 @@ GfxCamera* GfxCameraCreate();
 // or destroys the source or the copy, fails the clone: null, and the copy is
 // destroyed when it is still there.
 [[nodiscard]] GfxCamera* GfxCameraClone(GfxCamera* a_pCamera);
+// 0 when the camera is null or its destruction is under way (a callback of it
+// destroying it again: the destruction under way frees it once).
 int GfxCameraDestroy(GfxCamera* a_pCamera);
 GfxCamera* GfxCameraSetViewWindow(GfxCamera* a_pCamera, const GfxVector2* a_pWindow);
 GfxCamera* GfxCameraSetViewOffset(GfxCamera* a_pCamera, const GfxVector2* a_pOffset);

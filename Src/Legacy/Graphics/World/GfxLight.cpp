@@ -66,8 +66,12 @@ GfxLight* GfxLightCreate(std::uint8_t a_uType)
 
 int GfxLightDestroy(GfxLight* a_pLight)
 {
-    if (!a_pLight)
+    // Destroyed again by a callback of its teardown (an extension's destructor
+    // that destroys the light's model, whose walk of its lights reaches it
+    // while it is still linked): the destruction under way frees it once.
+    if (!a_pLight || (a_pLight->m_oHead.m_oObject.m_uPrivateFlags & GfxLightPrivateTornDown))
         return 0;
+    a_pLight->m_oHead.m_oObject.m_uPrivateFlags |= GfxLightPrivateTornDown;
     a_pLight->m_oLife.Invalidate(); // walks of its sectors under way end at once
     a_pLight->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxLightRegistry, a_pLight);

@@ -33,11 +33,17 @@ struct GfxLight
 
 inline constexpr std::uint8_t GfxObjectTypeLight = 3;
 inline constexpr std::uint8_t GfxLightPrivateGrey = 0x01;
+// A light's private flag from the start of its destruction to its end: a
+// second destruction (a callback of the first, its model's destruction among
+// them) does nothing.
+inline constexpr std::uint8_t GfxLightPrivateTornDown = 0x02;
 inline constexpr std::uint32_t GfxChunkLight = 0x12;
 
 extern GfxPluginRegistry g_oGfxLightRegistry;
 
 GfxLight* GfxLightCreate(std::uint8_t a_uType);
+// 0 when the light is null or its destruction is under way (a callback of it
+// destroying it again: the destruction under way frees it once).
 int GfxLightDestroy(GfxLight* a_pLight);
 GfxLight* GfxLightSetFrame(GfxLight* a_pLight, GfxFrame* a_pFrame);
 GfxFrame* GfxLightGetFrame(const GfxLight* a_pLight);
