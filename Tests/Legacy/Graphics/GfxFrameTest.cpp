@@ -743,6 +743,7 @@ enum class EGfxTeardownAct
     FreeAAndBuildAnother,
     DestroyA1, // the frame being destructed
     DestroyTheHierarchyAgain,
+    ReleaseA, // its slot destructors run by a release: the destruction under way runs them
     DestroyP,
 };
 struct SGfxTeardown
@@ -810,6 +811,9 @@ void* GfxTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
     case EGfxTeardownAct::DestroyTheHierarchyAgain:
         p->m_iDestroyAnswer = GfxFrameDestroyHierarchy(pR);
         break;
+    case EGfxTeardownAct::ReleaseA:
+        p->m_iDestroyAnswer = GfxFrameReleaseExtensions(pA);
+        break;
     case EGfxTeardownAct::DestroyP:
         p->m_iDestroyAnswer = GfxFrameDestroy(pP);
         break;
@@ -839,9 +843,10 @@ int GfxAttachTeardownAct()
 
 // A slot destructor run by a hierarchy's destruction can neither take a frame
 // of it out, link one elsewhere or link a frame under one (null), nor destroy
-// one again (0): each frame of the hierarchy is destructed and freed once, by
-// the destruction under way, and a frame outside it (P, or one built then) is
-// left alone or destroyed as asked.
+// or release one again (0): each frame of the hierarchy is destructed and
+// freed once, by the destruction under way, and a frame outside it (P, or one
+// built then) is left alone or destroyed as asked. Every destructor reads the
+// frames below and beside its own: none of them is freed.
 TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
 {
     for (const bool bPooled : {false, true})
@@ -867,6 +872,7 @@ TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
             {"free A and build another in its storage", A::FreeAAndBuildAnother, false, -1},
             {"destroy A1, being destructed", A::DestroyA1, false, 0},
             {"destroy the hierarchy again", A::DestroyTheHierarchyAgain, false, 0},
+            {"release A's extensions", A::ReleaseA, false, 0},
             {"destroy P", A::DestroyP, false, 1},
         };
         for (const SCase& c : aCases)
