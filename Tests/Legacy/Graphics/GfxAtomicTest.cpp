@@ -1047,10 +1047,10 @@ enum class EGfxLateMemberAct
 {
     AddToItsModel,
     AddToAnotherModel,
-    AddAndTakeOut,      // added to the other model, then taken out of it
-    AddALiveOne,        // a lone light or camera added to its model: taken
-    DestroyItsModel,    // the model it was on destroyed
-    DestroyAndRebuild,  // the model destroyed and another built, the dying member added to it
+    AddAndTakeOut,     // added to the other model, then taken out of it
+    AddALiveOne,       // a lone light or camera added to its model: taken
+    DestroyItsModel,   // the model it was on destroyed
+    DestroyAndRebuild, // the model destroyed and another built, the dying member added to it
 };
 struct SGfxLateMember
 {
@@ -1081,8 +1081,12 @@ void* GfxLateMemberDestruct(void* a_pObject, std::int32_t, std::int32_t)
     using A = EGfxLateMemberAct;
     switch (p->m_eAct)
     {
-    case A::AddToItsModel: p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, a_pObject, p->m_bLight); break;
-    case A::AddToAnotherModel: p->m_pAddAnswer = GfxLateAdd(p->m_pOther, a_pObject, p->m_bLight); break;
+    case A::AddToItsModel:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, a_pObject, p->m_bLight);
+        break;
+    case A::AddToAnotherModel:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pOther, a_pObject, p->m_bLight);
+        break;
     case A::AddAndTakeOut:
         p->m_pAddAnswer = GfxLateAdd(p->m_pOther, a_pObject, p->m_bLight);
         if (p->m_bLight)
@@ -1090,7 +1094,9 @@ void* GfxLateMemberDestruct(void* a_pObject, std::int32_t, std::int32_t)
         else
             GfxModelRemoveCamera(p->m_pOther, static_cast<GfxCamera*>(a_pObject));
         break;
-    case A::AddALiveOne: p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, p->m_pLone, p->m_bLight); break;
+    case A::AddALiveOne:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, p->m_pLone, p->m_bLight);
+        break;
     case A::DestroyItsModel:
         GfxModelDestroy(p->m_pItsModel);
         p->m_pItsModel = nullptr;
@@ -1108,9 +1114,9 @@ constexpr std::uint32_t LateMemberSlotId = 0xF9;
 // The test's slots first, the world library's (the model link among them) after.
 int GfxAttachLateMemberSlots()
 {
-    return GfxLightRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0
-           && GfxCameraRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0
-           && GfxWorldLibraryAttach();
+    return GfxLightRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0 &&
+           GfxCameraRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0 &&
+           GfxWorldLibraryAttach();
 }
 std::int32_t GfxLateCount(const GfxModel* a_pModel, bool a_bLight)
 {
@@ -1131,7 +1137,7 @@ TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyin
     {
         const char* m_pszName;
         A m_eAct;
-        bool m_bAnswerNull; // the add's answer (for the acts that add)
+        bool m_bAnswerNull;                 // the add's answer (for the acts that add)
         std::int32_t m_iItsModel, m_iOther; // the members the models hold after
     };
     const SCase aCases[] = {
@@ -1156,7 +1162,8 @@ TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyin
             void* apMembers[4] = {};
             for (void*& pMember : apMembers)
             {
-                pMember = bLight ? static_cast<void*>(GfxLightCreate(2)) : static_cast<void*>(GfxCameraCreate());
+                pMember =
+                    bLight ? static_cast<void*>(GfxLightCreate(2)) : static_cast<void*>(GfxCameraCreate());
                 ASSERT_NE(nullptr, pMember);
             }
             void* const pDying = apMembers[0];
@@ -1167,7 +1174,8 @@ TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyin
             oLate.m_pDying = pDying;
 
             s_pGfxLateMember = &oLate;
-            EXPECT_EQ(1, bLight ? GfxLightDestroy(static_cast<GfxLight*>(pDying)) : GfxCameraDestroy(static_cast<GfxCamera*>(pDying)));
+            EXPECT_EQ(1, bLight ? GfxLightDestroy(static_cast<GfxLight*>(pDying))
+                                : GfxCameraDestroy(static_cast<GfxCamera*>(pDying)));
             s_pGfxLateMember = nullptr;
             EXPECT_EQ(1, oLate.m_iCalls);
             if (c.m_eAct != A::DestroyItsModel)
@@ -1180,8 +1188,9 @@ TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyin
             // The models destroyed take their members with them: each once,
             // none freed before.
             if (c.m_eAct == A::AddALiveOne)
-                EXPECT_EQ(oLate.m_pItsModel, bLight ? GfxLightGetModel(static_cast<GfxLight*>(oLate.m_pLone))
-                                                    : GfxCameraGetModel(static_cast<GfxCamera*>(oLate.m_pLone)));
+                EXPECT_EQ(oLate.m_pItsModel, bLight
+                                                 ? GfxLightGetModel(static_cast<GfxLight*>(oLate.m_pLone))
+                                                 : GfxCameraGetModel(static_cast<GfxCamera*>(oLate.m_pLone)));
             else if (bLight)
                 EXPECT_EQ(1, GfxLightDestroy(static_cast<GfxLight*>(oLate.m_pLone)));
             else

@@ -942,8 +942,8 @@ enum class EGfxReleaseAct
     DestroyTheHierarchyOfR,
     TakeFOut,
     LinkPUnderF,
-    DestroyC,        // a child destroyed: F stays
-    DestroyR,        // the parent destroyed: F is left a root
+    DestroyC, // a child destroyed: F stays
+    DestroyR, // the parent destroyed: F is left a root
     DestroyCAndBuildAnother,
 };
 struct SGfxRelease
@@ -969,15 +969,33 @@ void* GfxReleaseDestruct(void* a_pObject, std::int32_t, std::int32_t)
     using A = EGfxReleaseAct;
     switch (p->m_eAct)
     {
-    case A::DestroyF: p->m_iAnswer = GfxFrameDestroy(pF); break;
-    case A::DeinitF: p->m_iAnswer = GfxFrameDeinit(pF); break;
-    case A::ReleaseFAgain: p->m_iAnswer = GfxFrameReleaseExtensions(pF); break;
-    case A::DestroyTheHierarchyOfF: p->m_iAnswer = GfxFrameDestroyHierarchy(pF); break;
-    case A::DestroyTheHierarchyOfR: p->m_iAnswer = GfxFrameDestroyHierarchy(pR); break;
-    case A::TakeFOut: p->m_pLinkAnswer = GfxFrameRemoveChild(pF); break;
-    case A::LinkPUnderF: p->m_pLinkAnswer = GfxFrameAddChild(pF, pP); break;
-    case A::DestroyC: p->m_iAnswer = GfxFrameDestroy(pC); break;
-    case A::DestroyR: p->m_iAnswer = GfxFrameDestroy(pR); break;
+    case A::DestroyF:
+        p->m_iAnswer = GfxFrameDestroy(pF);
+        break;
+    case A::DeinitF:
+        p->m_iAnswer = GfxFrameDeinit(pF);
+        break;
+    case A::ReleaseFAgain:
+        p->m_iAnswer = GfxFrameReleaseExtensions(pF);
+        break;
+    case A::DestroyTheHierarchyOfF:
+        p->m_iAnswer = GfxFrameDestroyHierarchy(pF);
+        break;
+    case A::DestroyTheHierarchyOfR:
+        p->m_iAnswer = GfxFrameDestroyHierarchy(pR);
+        break;
+    case A::TakeFOut:
+        p->m_pLinkAnswer = GfxFrameRemoveChild(pF);
+        break;
+    case A::LinkPUnderF:
+        p->m_pLinkAnswer = GfxFrameAddChild(pF, pP);
+        break;
+    case A::DestroyC:
+        p->m_iAnswer = GfxFrameDestroy(pC);
+        break;
+    case A::DestroyR:
+        p->m_iAnswer = GfxFrameDestroy(pR);
+        break;
     case A::DestroyCAndBuildAnother:
         p->m_iAnswer = GfxFrameDestroy(pC);
         p->m_pBuilt = GfxFrameCreate();
@@ -1133,11 +1151,7 @@ TEST(GfxFrameTeardown, EachSlotDestructorSeesOnlyTheFramesNotFreedYet)
         V m_vSiblings;
     };
     const SSeen aExpected[] = {
-        {pA1, {}, {pA2, pA1}},
-        {pA2, {}, {pA2}},
-        {pA, {}, {pB, pA}},
-        {pB, {}, {pB}},
-        {pR, {}, {}},
+        {pA1, {}, {pA2, pA1}}, {pA2, {}, {pA2}}, {pA, {}, {pB, pA}}, {pB, {}, {pB}}, {pR, {}, {}},
     };
     ASSERT_EQ(std::size(aExpected), vViews.size());
     for (std::size_t u = 0; u < vViews.size(); ++u)

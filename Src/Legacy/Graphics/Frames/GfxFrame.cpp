@@ -327,7 +327,8 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
         return nullptr;
     pCopy->m_oObject = a_pSource->m_oObject;
     // A copy lives in the pool and starts off the dirty list.
-    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic | GfxFramePrivateTornDown | GfxFramePrivateReleasing));
+    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(
+        ~(GfxFrameRootBits | GfxFrameStatic | GfxFramePrivateTornDown | GfxFramePrivateReleasing));
     pCopy->m_oObject.m_pParent = nullptr;
     GfxLinkInit(&pCopy->m_oDirtyLink);
     pCopy->m_oModel = a_pSource->m_oModel;
