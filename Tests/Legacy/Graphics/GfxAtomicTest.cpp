@@ -1037,3 +1037,169 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
             GfxTakeError();
         }
 }
+
+namespace
+{
+// What a light or camera slot destructor registered before the model link
+// slot (so run after the link's, which took the member off its model) does
+// with the dying member or with the models.
+enum class EGfxLateMemberAct
+{
+    AddToItsModel,
+    AddToAnotherModel,
+    AddAndTakeOut,     // added to the other model, then taken out of it
+    AddALiveOne,       // a lone light or camera added to its model: taken
+    DestroyItsModel,   // the model it was on destroyed
+    DestroyAndRebuild, // the model destroyed and another built, the dying member added to it
+};
+struct SGfxLateMember
+{
+    EGfxLateMemberAct m_eAct = EGfxLateMemberAct::AddToItsModel;
+    void* m_pDying = nullptr; // the light or camera whose destructor acts
+    bool m_bLight = true;
+    GfxModel* m_pItsModel = nullptr;
+    GfxModel* m_pOther = nullptr;
+    void* m_pLone = nullptr;
+    GfxModel* m_pAddAnswer = reinterpret_cast<GfxModel*>(1);
+    GfxModel* m_pBuilt = nullptr;
+    int m_iCalls = 0;
+};
+SGfxLateMember* s_pGfxLateMember = nullptr;
+
+GfxModel* GfxLateAdd(GfxModel* a_pModel, void* a_pMember, bool a_bLight)
+{
+    return a_bLight ? GfxModelAddLight(a_pModel, static_cast<GfxLight*>(a_pMember))
+                    : GfxModelAddCamera(a_pModel, static_cast<GfxCamera*>(a_pMember));
+}
+
+void* GfxLateMemberDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxLateMember* p = s_pGfxLateMember;
+    if (!p || a_pObject != p->m_pDying)
+        return a_pObject;
+    ++p->m_iCalls;
+    using A = EGfxLateMemberAct;
+    switch (p->m_eAct)
+    {
+    case A::AddToItsModel:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, a_pObject, p->m_bLight);
+        break;
+    case A::AddToAnotherModel:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pOther, a_pObject, p->m_bLight);
+        break;
+    case A::AddAndTakeOut:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pOther, a_pObject, p->m_bLight);
+        if (p->m_bLight)
+            GfxModelRemoveLight(p->m_pOther, static_cast<GfxLight*>(a_pObject));
+        else
+            GfxModelRemoveCamera(p->m_pOther, static_cast<GfxCamera*>(a_pObject));
+        break;
+    case A::AddALiveOne:
+        p->m_pAddAnswer = GfxLateAdd(p->m_pItsModel, p->m_pLone, p->m_bLight);
+        break;
+    case A::DestroyItsModel:
+        GfxModelDestroy(p->m_pItsModel);
+        p->m_pItsModel = nullptr;
+        break;
+    case A::DestroyAndRebuild:
+        GfxModelDestroy(p->m_pItsModel);
+        p->m_pItsModel = nullptr;
+        p->m_pBuilt = GfxModelCreate();
+        p->m_pAddAnswer = GfxLateAdd(p->m_pBuilt, a_pObject, p->m_bLight);
+        break;
+    }
+    return a_pObject;
+}
+constexpr std::uint32_t LateMemberSlotId = 0xF9;
+// The test's slots first, the world library's (the model link among them) after.
+int GfxAttachLateMemberSlots()
+{
+    return GfxLightRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0 &&
+           GfxCameraRegisterExtension(4, LateMemberSlotId, nullptr, &GfxLateMemberDestruct, nullptr) >= 0 &&
+           GfxWorldLibraryAttach();
+}
+std::int32_t GfxLateCount(const GfxModel* a_pModel, bool a_bLight)
+{
+    return a_bLight ? GfxModelCountLights(a_pModel) : GfxModelCountCameras(a_pModel);
+}
+} // namespace
+
+// A light or camera being destroyed has left its model before the slot
+// destructors registered ahead of the model link run: one of them cannot put
+// it on a model again (null, nothing changed), so no model is left naming it
+// once it is freed; they may still add a live one, or destroy and build models.
+TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyingMemberOnAModel)
+{
+    GfxStartedEngine oEngine(&GfxAttachLateMemberSlots);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxLateMemberAct;
+    struct SCase
+    {
+        const char* m_pszName;
+        A m_eAct;
+        bool m_bAnswerNull;                 // the add's answer (for the acts that add)
+        std::int32_t m_iItsModel, m_iOther; // the members the models hold after
+    };
+    const SCase aCases[] = {
+        {"add it to its model", A::AddToItsModel, true, 1, 1},
+        {"add it to another model", A::AddToAnotherModel, true, 1, 1},
+        {"add it to another model and take it out", A::AddAndTakeOut, true, 1, 1},
+        {"add a lone one to its model", A::AddALiveOne, false, 2, 1},
+        {"destroy its model", A::DestroyItsModel, false, -1, 1},
+        {"destroy its model and add it to one built", A::DestroyAndRebuild, true, -1, 1},
+    };
+    for (const bool bLight : {true, false})
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.m_pszName) + (bLight ? ", light" : ", camera"));
+            SGfxLateMember oLate;
+            oLate.m_eAct = c.m_eAct;
+            oLate.m_bLight = bLight;
+            oLate.m_pItsModel = GfxModelCreate();
+            oLate.m_pOther = GfxModelCreate();
+            ASSERT_TRUE(oLate.m_pItsModel && oLate.m_pOther);
+            // Each model holds a member of its own besides the dying one.
+            void* apMembers[4] = {};
+            for (void*& pMember : apMembers)
+            {
+                pMember =
+                    bLight ? static_cast<void*>(GfxLightCreate(2)) : static_cast<void*>(GfxCameraCreate());
+                ASSERT_NE(nullptr, pMember);
+            }
+            void* const pDying = apMembers[0];
+            oLate.m_pLone = apMembers[3];
+            ASSERT_NE(nullptr, GfxLateAdd(oLate.m_pItsModel, pDying, bLight));
+            ASSERT_NE(nullptr, GfxLateAdd(oLate.m_pItsModel, apMembers[1], bLight));
+            ASSERT_NE(nullptr, GfxLateAdd(oLate.m_pOther, apMembers[2], bLight));
+            oLate.m_pDying = pDying;
+
+            s_pGfxLateMember = &oLate;
+            EXPECT_EQ(1, bLight ? GfxLightDestroy(static_cast<GfxLight*>(pDying))
+                                : GfxCameraDestroy(static_cast<GfxCamera*>(pDying)));
+            s_pGfxLateMember = nullptr;
+            EXPECT_EQ(1, oLate.m_iCalls);
+            if (c.m_eAct != A::DestroyItsModel)
+                EXPECT_EQ(c.m_bAnswerNull, oLate.m_pAddAnswer == nullptr);
+            if (c.m_iItsModel >= 0)
+                EXPECT_EQ(c.m_iItsModel, GfxLateCount(oLate.m_pItsModel, bLight));
+            EXPECT_EQ(c.m_iOther, GfxLateCount(oLate.m_pOther, bLight));
+            if (oLate.m_pBuilt)
+                EXPECT_EQ(0, GfxLateCount(oLate.m_pBuilt, bLight));
+            // The models destroyed take their members with them: each once,
+            // none freed before.
+            if (c.m_eAct == A::AddALiveOne)
+                EXPECT_EQ(oLate.m_pItsModel, bLight
+                                                 ? GfxLightGetModel(static_cast<GfxLight*>(oLate.m_pLone))
+                                                 : GfxCameraGetModel(static_cast<GfxCamera*>(oLate.m_pLone)));
+            else if (bLight)
+                EXPECT_EQ(1, GfxLightDestroy(static_cast<GfxLight*>(oLate.m_pLone)));
+            else
+                EXPECT_EQ(1, GfxCameraDestroy(static_cast<GfxCamera*>(oLate.m_pLone)));
+            if (oLate.m_pItsModel)
+                EXPECT_EQ(1, GfxModelDestroy(oLate.m_pItsModel));
+            EXPECT_EQ(1, GfxModelDestroy(oLate.m_pOther));
+            if (oLate.m_pBuilt)
+                EXPECT_EQ(1, GfxModelDestroy(oLate.m_pBuilt));
+            GfxTakeError();
+        }
+}

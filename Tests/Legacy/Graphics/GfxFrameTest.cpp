@@ -743,6 +743,7 @@ enum class EGfxTeardownAct
     FreeAAndBuildAnother,
     DestroyA1, // the frame being destructed
     DestroyTheHierarchyAgain,
+    ReleaseA, // its slot destructors run by a release: the destruction under way runs them
     DestroyP,
 };
 struct SGfxTeardown
@@ -755,6 +756,7 @@ struct SGfxTeardown
     int m_iDestroyAnswer = -1;
     GfxFrame* m_pBuilt = nullptr;
     bool m_bBuiltInPlace = false;
+    int m_iSeen = 0; // frames the destructors read below them and beside them
 };
 SGfxTeardown* s_pGfxTeardown = nullptr;
 
@@ -763,7 +765,13 @@ void* GfxTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
     SGfxTeardown* p = s_pGfxTeardown;
     if (!p)
         return a_pObject;
-    p->m_vDestructed.push_back(static_cast<GfxFrame*>(a_pObject));
+    auto* const pFrame = static_cast<GfxFrame*>(a_pObject);
+    p->m_vDestructed.push_back(pFrame);
+    // Every destructor reads its children and its parent's: none of them is
+    // a frame already freed.
+    p->m_iSeen += GfxFrameCount(pFrame);
+    if (auto* pParent = reinterpret_cast<GfxFrame*>(pFrame->m_oObject.m_pParent))
+        p->m_iSeen += int(GfxChildren(pParent).size());
     if (p->m_bActed)
         return a_pObject;
     p->m_bActed = true;
@@ -803,6 +811,9 @@ void* GfxTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
     case EGfxTeardownAct::DestroyTheHierarchyAgain:
         p->m_iDestroyAnswer = GfxFrameDestroyHierarchy(pR);
         break;
+    case EGfxTeardownAct::ReleaseA:
+        p->m_iDestroyAnswer = GfxFrameReleaseExtensions(pA);
+        break;
     case EGfxTeardownAct::DestroyP:
         p->m_iDestroyAnswer = GfxFrameDestroy(pP);
         break;
@@ -832,9 +843,10 @@ int GfxAttachTeardownAct()
 
 // A slot destructor run by a hierarchy's destruction can neither take a frame
 // of it out, link one elsewhere or link a frame under one (null), nor destroy
-// one again (0): each frame of the hierarchy is destructed and freed once, by
-// the destruction under way, and a frame outside it (P, or one built then) is
-// left alone or destroyed as asked.
+// or release one again (0): each frame of the hierarchy is destructed and
+// freed once, by the destruction under way, and a frame outside it (P, or one
+// built then) is left alone or destroyed as asked. Every destructor reads the
+// frames below and beside its own: none of them is freed.
 TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
 {
     for (const bool bPooled : {false, true})
@@ -860,6 +872,7 @@ TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
             {"free A and build another in its storage", A::FreeAAndBuildAnother, false, -1},
             {"destroy A1, being destructed", A::DestroyA1, false, 0},
             {"destroy the hierarchy again", A::DestroyTheHierarchyAgain, false, 0},
+            {"release A's extensions", A::ReleaseA, false, 0},
             {"destroy P", A::DestroyP, false, 1},
         };
         for (const SCase& c : aCases)
@@ -914,4 +927,238 @@ TEST(GfxFrameTeardown, SlotDestructorsThatChangeTheHierarchyBeingDestroyed)
         }
     }
     s_bGfxTeardownPooled = false;
+}
+
+namespace
+{
+// What a frame slot destructor does the first time it runs for F, the frame
+// whose extensions are released, in R{F{C}} with the lone frame P.
+enum class EGfxReleaseAct
+{
+    DestroyF,
+    DeinitF,
+    ReleaseFAgain,
+    DestroyTheHierarchyOfF,
+    DestroyTheHierarchyOfR,
+    TakeFOut,
+    LinkPUnderF,
+    DestroyC, // a child destroyed: F stays
+    DestroyR, // the parent destroyed: F is left a root
+    DestroyCAndBuildAnother,
+};
+struct SGfxRelease
+{
+    EGfxReleaseAct m_eAct = EGfxReleaseAct::DestroyF;
+    GfxFrame* m_apFrames[4] = {}; // R, F, C, P
+    int m_iCallsOnF = 0;
+    int m_iAnswer = -1;
+    GfxFrame* m_pLinkAnswer = reinterpret_cast<GfxFrame*>(1);
+    GfxFrame* m_pBuilt = nullptr;
+};
+SGfxRelease* s_pGfxRelease = nullptr;
+
+void* GfxReleaseDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxRelease* p = s_pGfxRelease;
+    if (!p || a_pObject != p->m_apFrames[1] || p->m_iCallsOnF++ > 0)
+        return a_pObject;
+    GfxFrame* const pR = p->m_apFrames[0];
+    GfxFrame* const pF = p->m_apFrames[1];
+    GfxFrame* const pC = p->m_apFrames[2];
+    GfxFrame* const pP = p->m_apFrames[3];
+    using A = EGfxReleaseAct;
+    switch (p->m_eAct)
+    {
+    case A::DestroyF:
+        p->m_iAnswer = GfxFrameDestroy(pF);
+        break;
+    case A::DeinitF:
+        p->m_iAnswer = GfxFrameDeinit(pF);
+        break;
+    case A::ReleaseFAgain:
+        p->m_iAnswer = GfxFrameReleaseExtensions(pF);
+        break;
+    case A::DestroyTheHierarchyOfF:
+        p->m_iAnswer = GfxFrameDestroyHierarchy(pF);
+        break;
+    case A::DestroyTheHierarchyOfR:
+        p->m_iAnswer = GfxFrameDestroyHierarchy(pR);
+        break;
+    case A::TakeFOut:
+        p->m_pLinkAnswer = GfxFrameRemoveChild(pF);
+        break;
+    case A::LinkPUnderF:
+        p->m_pLinkAnswer = GfxFrameAddChild(pF, pP);
+        break;
+    case A::DestroyC:
+        p->m_iAnswer = GfxFrameDestroy(pC);
+        break;
+    case A::DestroyR:
+        p->m_iAnswer = GfxFrameDestroy(pR);
+        break;
+    case A::DestroyCAndBuildAnother:
+        p->m_iAnswer = GfxFrameDestroy(pC);
+        p->m_pBuilt = GfxFrameCreate();
+        break;
+    }
+    return a_pObject;
+}
+int GfxAttachReleaseAct()
+{
+    return GfxFrameRegisterExtension(4, 0xF6, nullptr, &GfxReleaseDestruct, nullptr) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// While a frame's extensions are released its slot destructors run once: a
+// destructor cannot destroy, deinitialise or release it again, nor destroy a
+// hierarchy holding it (0, nothing done); it may link, take out or destroy
+// other frames, and the frame stays, to be destroyed after.
+TEST(GfxFrameRelease, SlotDestructorsThatChangeTheFrameBeingReleased)
+{
+    GfxStartedEngine oEngine(&GfxAttachReleaseAct);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxReleaseAct;
+    struct SCase
+    {
+        const char* m_pszName;
+        A m_eAct;
+        int m_iAnswer;   // the destroy's or release's (-1: a link act)
+        bool m_bFIsRoot; // after the release
+        std::int32_t m_iFCount;
+    };
+    const SCase aCases[] = {
+        {"destroy F", A::DestroyF, 0, false, 2},
+        {"deinit F", A::DeinitF, 0, false, 2},
+        {"release F again", A::ReleaseFAgain, 0, false, 2},
+        {"destroy the hierarchy of F", A::DestroyTheHierarchyOfF, 0, false, 2},
+        {"destroy the hierarchy of R", A::DestroyTheHierarchyOfR, 0, false, 2},
+        {"take F out", A::TakeFOut, -1, true, 2},
+        {"link P under F", A::LinkPUnderF, -1, false, 3},
+        {"destroy C", A::DestroyC, 1, false, 1},
+        {"destroy R", A::DestroyR, 1, true, 2},
+        {"destroy C and build another", A::DestroyCAndBuildAnother, 1, false, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxRelease oRelease;
+        oRelease.m_eAct = c.m_eAct;
+        GfxFrame* const pR = GfxFrameCreate();
+        GfxFrame* const pF = GfxFrameCreate();
+        GfxFrame* const pC = GfxFrameCreate();
+        GfxFrame* const pP = GfxFrameCreate();
+        ASSERT_TRUE(pR && pF && pC && pP);
+        GfxFrameAddChild(pR, pF);
+        GfxFrameAddChild(pF, pC);
+        GfxFrame* const apFrames[] = {pR, pF, pC, pP};
+        std::copy(std::begin(apFrames), std::end(apFrames), oRelease.m_apFrames);
+
+        s_pGfxRelease = &oRelease;
+        EXPECT_EQ(1, GfxFrameReleaseExtensions(pF));
+        s_pGfxRelease = nullptr;
+        EXPECT_EQ(1, oRelease.m_iCallsOnF);
+        if (c.m_iAnswer >= 0)
+            EXPECT_EQ(c.m_iAnswer, oRelease.m_iAnswer);
+        else
+            EXPECT_NE(nullptr, oRelease.m_pLinkAnswer);
+        EXPECT_EQ(c.m_bFIsRoot, GfxFrameGetRoot(pF) == pF);
+        EXPECT_EQ(c.m_iFCount, GfxFrameCount(pF));
+
+        // Each frame left is destroyed once.
+        const bool bRGone = c.m_eAct == A::DestroyR;
+        if (!bRGone)
+            EXPECT_EQ(1, GfxFrameDestroyHierarchy(pR));
+        if (bRGone || c.m_eAct == A::TakeFOut)
+            EXPECT_EQ(1, GfxFrameDestroyHierarchy(pF));
+        if (c.m_eAct != A::LinkPUnderF)
+            EXPECT_EQ(1, GfxFrameDestroy(pP));
+        if (oRelease.m_pBuilt)
+        {
+            EXPECT_EQ(oRelease.m_pBuilt, GfxFrameGetRoot(oRelease.m_pBuilt));
+            EXPECT_EQ(1, GfxFrameDestroy(oRelease.m_pBuilt));
+        }
+        EXPECT_TRUE(GfxDirtyRoots().empty());
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// What each frame slot destructor run by a hierarchy's destruction sees of
+// the frames around its frame, through the for-all walk.
+struct SGfxTeardownView
+{
+    GfxFrame* m_pFrame = nullptr;
+    std::vector<GfxFrame*> m_vChildren;
+    std::vector<GfxFrame*> m_vSiblings; // its parent's children, itself among them
+};
+std::vector<SGfxTeardownView>* s_pGfxTeardownViews = nullptr;
+
+GfxFrame* GfxCollectChild(GfxFrame* a_pChild, void* a_pData)
+{
+    static_cast<std::vector<GfxFrame*>*>(a_pData)->push_back(a_pChild);
+    return a_pChild;
+}
+void* GfxTeardownViewDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (!s_pGfxTeardownViews)
+        return a_pObject;
+    SGfxTeardownView oView;
+    oView.m_pFrame = static_cast<GfxFrame*>(a_pObject);
+    EXPECT_NE(nullptr, GfxFrameForAllChildren(oView.m_pFrame, &GfxCollectChild, &oView.m_vChildren));
+    if (auto* pParent = reinterpret_cast<GfxFrame*>(oView.m_pFrame->m_oObject.m_pParent))
+        EXPECT_NE(nullptr, GfxFrameForAllChildren(pParent, &GfxCollectChild, &oView.m_vSiblings));
+    s_pGfxTeardownViews->push_back(oView);
+    return a_pObject;
+}
+int GfxAttachTeardownView()
+{
+    return GfxFrameRegisterExtension(4, 0xF4, nullptr, &GfxTeardownViewDestruct, nullptr) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// A hierarchy's destruction frees children before their parents, and a
+// sibling later in its parent's list before the one ahead of it: each frame's
+// slot destructor sees its parent and the siblings ahead of it, and neither a
+// child nor a later sibling (all freed already).
+TEST(GfxFrameTeardown, EachSlotDestructorSeesOnlyTheFramesNotFreedYet)
+{
+    GfxStartedEngine oEngine(&GfxAttachTeardownView);
+    ASSERT_TRUE(oEngine.Started());
+    GfxFrame* const pR = GfxFrameCreate();
+    GfxFrame* const pA = GfxFrameCreate();
+    GfxFrame* const pA1 = GfxFrameCreate();
+    GfxFrame* const pA2 = GfxFrameCreate();
+    GfxFrame* const pB = GfxFrameCreate();
+    ASSERT_TRUE(pR && pA && pA1 && pA2 && pB);
+    GfxFrameAddChild(pR, pA);
+    GfxFrameAddChild(pR, pB);
+    GfxFrameAddChild(pA, pA1);
+    GfxFrameAddChild(pA, pA2);
+    ASSERT_EQ((std::vector<GfxFrame*>{pB, pA}), GfxChildren(pR)); // a child is linked at the front
+    ASSERT_EQ((std::vector<GfxFrame*>{pA2, pA1}), GfxChildren(pA));
+
+    std::vector<SGfxTeardownView> vViews;
+    s_pGfxTeardownViews = &vViews;
+    EXPECT_EQ(1, GfxFrameDestroyHierarchy(pR));
+    s_pGfxTeardownViews = nullptr;
+
+    using V = std::vector<GfxFrame*>;
+    struct SSeen
+    {
+        GfxFrame* m_pFrame;
+        V m_vChildren;
+        V m_vSiblings;
+    };
+    const SSeen aExpected[] = {
+        {pA1, {}, {pA2, pA1}}, {pA2, {}, {pA2}}, {pA, {}, {pB, pA}}, {pB, {}, {pB}}, {pR, {}, {}},
+    };
+    ASSERT_EQ(std::size(aExpected), vViews.size());
+    for (std::size_t u = 0; u < vViews.size(); ++u)
+    {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(aExpected[u].m_pFrame, vViews[u].m_pFrame);
+        EXPECT_EQ(aExpected[u].m_vChildren, vViews[u].m_vChildren);
+        EXPECT_EQ(aExpected[u].m_vSiblings, vViews[u].m_vSiblings);
+    }
 }

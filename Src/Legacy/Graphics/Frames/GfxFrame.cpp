@@ -327,7 +327,8 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
         return nullptr;
     pCopy->m_oObject = a_pSource->m_oObject;
     // A copy lives in the pool and starts off the dirty list.
-    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic | GfxFramePrivateTornDown));
+    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(
+        ~(GfxFrameRootBits | GfxFrameStatic | GfxFramePrivateTornDown | GfxFramePrivateReleasing));
     pCopy->m_oObject.m_pParent = nullptr;
     GfxLinkInit(&pCopy->m_oDirtyLink);
     pCopy->m_oModel = a_pSource->m_oModel;
@@ -504,7 +505,7 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame)
 
 void GfxFrameDestruct(GfxFrame* a_pFrame)
 {
-    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+    if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))
         return;
     a_pFrame->m_oLife.Invalidate();
     a_pFrame->m_oLinks.Invalidate();
@@ -542,6 +543,8 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
         return 1;
     if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
         return 0; // the hierarchy's destruction under way frees it
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateReleasing)
+        return 0; // its slot destructors are running
     GfxFrameDestruct(a_pFrame);
     GfxFrameFree(a_pFrame);
     return 1;
@@ -549,7 +552,7 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
 
 int GfxFrameDeinit(GfxFrame* a_pFrame)
 {
-    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
+    if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))
         return 0;
     GfxFrameDestruct(a_pFrame);
     return 1;
@@ -561,17 +564,29 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
         return 1;
     if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateTornDown)
         return 0;
-    GfxFrameUnlinkFromParent(a_pFrame);
     std::vector<GfxFrame*> vFrames;
-    GfxFrameWalkSubtree(a_pFrame, [&vFrames](GfxFrame* a_pVisited) {
+    bool bReleasing = false;
+    GfxFrameWalkSubtree(a_pFrame, [&vFrames, &bReleasing](GfxFrame* a_pVisited) {
+        bReleasing = bReleasing || (a_pVisited->m_oObject.m_uPrivateFlags & GfxFramePrivateReleasing);
         a_pVisited->m_oObject.m_uPrivateFlags |= GfxFramePrivateTornDown;
         vFrames.push_back(a_pVisited);
     });
+    if (bReleasing)
+    {
+        // A slot destructor of a frame of it is running: nothing is done.
+        for (GfxFrame* pFrame : vFrames)
+            pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFramePrivateTornDown);
+        return 0;
+    }
+    GfxFrameUnlinkFromParent(a_pFrame);
     // Children before their parents. Every frame listed is torn down before
     // the first slot destructor runs, so none of them can be destroyed again,
     // taken out or linked elsewhere, and none takes a child: each is freed
     // once, here. One a destructor frees (GfxFrameFree, which ends its life)
-    // is passed over, also when another frame is built in its storage.
+    // is passed over, also when another frame is built in its storage. The
+    // list puts a frame's subtree and then its later siblings after it, so
+    // when its turn comes they are all freed: it is untied from them before
+    // its destructors run, and its parent still names it.
     const std::uint32_t uCount = std::uint32_t(vFrames.size());
     oCLifeGuardArray oAlive(uCount);
     for (std::uint32_t u = 0; u < uCount; ++u)
@@ -581,6 +596,8 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
         GfxFrame* pFrame = vFrames[u];
         if (!oAlive.IsAlive(u))
             continue;
+        pFrame->m_pChild = nullptr;
+        pFrame->m_pNext = nullptr;
         GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
         if (!oAlive.IsAlive(u))
             continue;
@@ -590,10 +607,19 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     return 1;
 }
 
-void GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
+int GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
 {
+    if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))
+        return 0;
+    // The destructors may free the frame (its life ends): it is not touched after.
+    a_pFrame->m_oObject.m_uPrivateFlags |= GfxFramePrivateReleasing;
+    const oCLifeGuard oLife(a_pFrame->m_oLife);
     GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    if (!oLife.IsAlive())
+        return 1;
+    a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFramePrivateReleasing);
     GfxFrameOffDirtyList(a_pFrame);
+    return 1;
 }
 
 // --- Hierarchy -----------------------------------------------------------------------

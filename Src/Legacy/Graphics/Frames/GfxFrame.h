@@ -81,6 +81,10 @@ inline constexpr std::uint8_t GfxFrameStatic = 0x10; // lives in caller-supplied
 // is initialised again): the frame is neither destroyed again, nor linked, nor
 // taken out.
 inline constexpr std::uint8_t GfxFramePrivateTornDown = 0x20;
+// Set while GfxFrameReleaseExtensions runs the frame's slot destructors: the
+// frame is neither destroyed, deinitialised nor released again, and no
+// hierarchy holding it is destroyed (links are left as asked).
+inline constexpr std::uint8_t GfxFramePrivateReleasing = 0x40;
 
 // The head of every object that hangs on a frame.
 struct GfxFramedObject
@@ -117,7 +121,8 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame);
 // and in GfxFrameDestroyHierarchy) are taken off it: they are left frameless.
 void GfxFrameDestruct(GfxFrame* a_pFrame);
 // 1, also for null; 0 (nothing done) for a frame of a hierarchy being
-// destroyed: a slot destructor's call, the destruction under way frees it.
+// destroyed (a slot destructor's call, the destruction under way frees it)
+// and for one whose extensions are being released.
 int GfxFrameDestroy(GfxFrame* a_pFrame);
 // Takes the frame off the dirty-frame list and gives it back to the frame pool
 // (a frame in caller memory is kept); nothing else of it is undone.
@@ -127,9 +132,19 @@ int GfxFrameDeinit(GfxFrame* a_pFrame); // 0 as GfxFrameDestroy's
 // slot destructors may destroy, link or take out other frames: a frame of this
 // hierarchy destroyed again answers 0, one taken out, linked elsewhere or
 // linked under answers null, and each is left to this destruction, which frees
-// it once (see GfxFramePrivateTornDown). 0 for a frame already being destroyed.
+// it once (see GfxFramePrivateTornDown). A frame's slot destructor sees its
+// parent and the siblings before it in its parent's list; its children and
+// its later siblings, destructed and freed before it, are untied from it. 0
+// (nothing done) for a frame already being destroyed, and for a hierarchy
+// holding a frame whose extensions are being released.
 int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame);
-void GfxFrameReleaseExtensions(GfxFrame* a_pFrame);
+// Runs the frame's slot destructors and takes it off the dirty-frame list;
+// nothing else of it is undone. 1; 0 (nothing done) for a frame whose
+// extensions are being released or whose hierarchy is being destroyed. While
+// the destructors run the frame cannot be destroyed, deinitialised or released
+// again, nor a hierarchy holding it destroyed (0 for each, see
+// GfxFramePrivateReleasing); one a destructor frees is not touched after.
+int GfxFrameReleaseExtensions(GfxFrame* a_pFrame);
 
 // Null, nothing changed, when the child's subtree holds the parent
 // (E_GFX_BADPARAM) or either frame is being destroyed.

@@ -66,9 +66,11 @@ GfxModel* GfxModelUnlink(GfxModel* a_pModel, GfxModelLink* a_pLink)
     return a_pModel;
 }
 // The link put at the front of a_pModel's list a_pHead, taken first from the
-// model it was on.
+// model it was on. Null, nothing changed, for a link already destructed.
 GfxModel* GfxModelLinkFront(GfxModel* a_pModel, GfxModelLink* a_pLink, GfxLink* a_pHead)
 {
+    if (a_pLink->m_bDestructed)
+        return nullptr; // its member is being destroyed: the model would name it once freed
     if (a_pLink->m_pModel)
         GfxModelUnlink(a_pLink->m_pModel, a_pLink);
     a_pLink->m_pModel = a_pModel;
@@ -107,12 +109,15 @@ void* GfxModelLinkConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_
     pLink->m_pModel = nullptr;
     GfxLinkInit(&pLink->m_oLink);
     new (&pLink->m_oInModel) oCLifeAnchor;
+    pLink->m_bDestructed = false;
     return a_pObject;
 }
-// A member destroyed while on a model leaves it (its link would dangle).
+// A member destroyed while on a model leaves it (its link would dangle), and
+// the slot destructors run after this one cannot put it on one again.
 void* GfxModelLinkDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
 {
     auto* pLink = reinterpret_cast<GfxModelLink*>(static_cast<unsigned char*>(a_pObject) + a_iOffset);
+    pLink->m_bDestructed = true;
     if (pLink->m_pModel)
         GfxModelUnlink(pLink->m_pModel, pLink);
     pLink->m_oInModel.Invalidate();

@@ -110,6 +110,9 @@ struct GfxModelLink
     GfxModel* m_pModel;
     GfxLink m_oLink;
     oCLifeAnchor m_oInModel; // as GfxAtomic::m_oInModel
+    // Set when the slot is destructed (its light or camera is being
+    // destroyed): no model takes the member after that.
+    bool m_bDestructed;
 };
 
 struct GfxGeometryList
@@ -187,7 +190,9 @@ GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame);
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 // As GfxModelAddAtomic, for a light (and GfxModelAddCamera for a camera): a
-// model being destroyed takes none, whichever phase of its teardown calls.
+// model being destroyed takes none, whichever phase of its teardown calls,
+// and no model takes a light or camera whose model link was destructed (a
+// slot destructor's call, run after the link's, while it is destroyed).
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelRemoveLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight);
