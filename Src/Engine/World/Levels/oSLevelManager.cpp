@@ -427,13 +427,25 @@ bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& 
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesReleased, oSLoadBatch::DependenciesTaken))
         return true;
     // A drop's callback may unload a record still held, and its release
-    // destroy it: the walk ends there (the links it had are not read).
+    // destroy it: its links are read before the first call out, and the
+    // walk gives back the rest of them all the same.
     const oCLifeGuard oRecord(a_pRecord->m_oLife);
     const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
+    oCTVector<oSLoadedLevel*> vpLinked;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
+        vpLinked.Add(FindLevel(rLink.m_oRef));
+    oCLifeGuardArray oLinkedAlive(vpLinked.Count());
+    for (std::uint32_t u = 0; u < vpLinked.Count(); ++u)
+        if (vpLinked[u] != nullptr)
+            oLinkedAlive.Guard(u, vpLinked[u]->m_oLife);
+    for (std::uint32_t u = 0; u < vpLinked.Count(); ++u)
     {
-        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
-        if (!pLinked || pLinked->m_iDependencyCount <= 0)
+        // A record freed meanwhile (or one read again in its storage) is
+        // not the one the key named: it is passed over.
+        if (!oLinkedAlive.IsAlive(u))
+            continue;
+        oSLoadedLevel* pLinked = vpLinked[u];
+        if (pLinked->m_iDependencyCount <= 0)
             continue;
         // One dropped here is this batch's until it ends; one not dropped
         // met no call out.
@@ -441,8 +453,6 @@ bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& 
             return false;
         if (!ReleaseSubLevels(pLinked, false, a_rBatch))
             return false;
-        if (!oRecord.IsAlive())
-            return true;
     }
     return true;
 }
@@ -455,10 +465,19 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
     // As for dependencies.
     const oCLifeGuard oRecord(a_pRecord->m_oLife);
     const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
+    oCTVector<oSLoadedLevel*> vpLinked;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
+        vpLinked.Add(FindLevel(rLink.m_oRef));
+    oCLifeGuardArray oLinkedAlive(vpLinked.Count());
+    for (std::uint32_t u = 0; u < vpLinked.Count(); ++u)
+        if (vpLinked[u] != nullptr)
+            oLinkedAlive.Guard(u, vpLinked[u]->m_oLife);
+    for (std::uint32_t u = 0; u < vpLinked.Count(); ++u)
     {
-        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
-        if (!pLinked || pLinked->m_iSubLevelCount <= 0)
+        if (!oLinkedAlive.IsAlive(u))
+            continue;
+        oSLoadedLevel* pLinked = vpLinked[u];
+        if (pLinked->m_iSubLevelCount <= 0)
             continue;
         --pLinked->m_iSubLevelCount;
         if (a_bActivated && pLinked->m_iActivatedSubLevelCount > 0)
@@ -472,8 +491,6 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
             return false;
         if (oLinked.IsAlive() && !ReleaseSubLevels(pLinked, a_bActivated, a_rBatch))
             return false;
-        if (!oRecord.IsAlive())
-            return true;
     }
     return true;
 }
