@@ -1078,6 +1078,93 @@ TEST_F(oCLevelManagerTest, ASubLevelDropCallbackThatUnloadsTheRecordBeingRelease
     }
 }
 
+// P depends on D and names S as a sub-level; it is loaded twice, the first
+// time while D could not be read. Unloading P once drops D, whose callback
+// acts while P's dependencies are released, before its sub-levels are.
+TEST_F(oCLevelManagerTest, ADependencyDropCallbackThatDestroysTheRecordBeingReleasedStillGivesBackItsSubLevels)
+{
+    enum class EDeed
+    {
+        UnloadP, // P goes: its own release gives back its first load's count of S
+        LoadT,
+    };
+    const struct
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped;
+        std::vector<std::string> m_vsHeld; // newest first
+    } aCases[] = {
+        {"unload P", EDeed::UnloadP, {"D", "P", "S"}, {}},
+        {"load another", EDeed::LoadT, {"D"}, {"T.level.ot:1/0/0", "P:1/0/0", "S:0/0/1"}},
+    };
+    std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
+    const auto fnKey = [](const char* a_pName, std::size_t a_uCase) {
+        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        mFiles[fnKey("P", i)] = LevelWith({"p"}, {fnKey("S", i)}, {fnKey("D", i)});
+        mFiles[fnKey("S", i)] = LevelWith({"s"});
+    }
+    Mount(mFiles);
+    Manager().SetTolerant(true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey("D", i)), LevelWith({"d"})));
+    Remount();
+    Manager().SetTolerant(false);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        EDeed m_eDeed;
+        std::string m_sP;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+            pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            if (pSelf->m_eDeed == EDeed::UnloadP)
+                pSelf->m_pTest->Unload(pSelf->m_sP.c_str());
+            else
+                EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot"));
+        }
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const auto& rCase = aCases[i];
+        SCOPED_TRACE(rCase.m_pName);
+        const std::string sNumber = "_" + std::to_string(i) + ".";
+        oSHandler oHandler{this, rCase.m_eDeed, fnKey("P", i), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        Unload(fnKey("P", i).c_str());
+        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : rCase.m_vsHeld)
+        {
+            const std::size_t uColon = rsHeld.find(':');
+            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
+                                                  : fnKey(rsHeld.substr(0, uColon).c_str(), i) + rsHeld.substr(uColon));
+        }
+        EXPECT_EQ(vsHeld, vsExpected);
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        if (rCase.m_eDeed == EDeed::LoadT)
+            Unload("T.level.ot");
+    }
+}
+
 TEST_F(oCLevelManagerTest, AReleaseWhoseDropCallbackUnloadsTheRecordBeingReleasedStillGivesBackItsOtherLinks)
 {
     // Each case's A<n> depends on D<n> and E<n> and names a missing
