@@ -897,51 +897,50 @@ bool oCEntity::SetScale(const oCVec3& a_v3Scale)
     return m_oScaleListeners.Emit(m_v3Scale);
 }
 
-void oCEntity::Translate(const oCVec3& a_v3Delta, const char* a_pLabel)
+bool oCEntity::Translate(const oCVec3& a_v3Delta, const char* a_pLabel)
 {
     if (a_v3Delta.m_fX == 0.0f && a_v3Delta.m_fY == 0.0f && a_v3Delta.m_fZ == 0.0f)
-        return;
+        return true;
     const oCVec3 v3Old = m_v3Position;
-    MoveTo(oCVec3(v3Old.m_fX + a_v3Delta.m_fX, v3Old.m_fY + a_v3Delta.m_fY, v3Old.m_fZ + a_v3Delta.m_fZ), a_pLabel);
+    return MoveTo(oCVec3(v3Old.m_fX + a_v3Delta.m_fX, v3Old.m_fY + a_v3Delta.m_fY, v3Old.m_fZ + a_v3Delta.m_fZ),
+                  a_pLabel);
 }
 
-void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
+bool oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
 {
     if (oSameVec3(a_v3Position, m_v3Position))
-        return;
+        return true;
     const oCVec3 v3Old = m_v3Position;
     if (!SetPosition(a_v3Position, a_pLabel))
-        return;
+        return false;
     const oCVec3 v3New = m_v3Position;
     // A listener may remove others, add some (they hear the next move) or
-    // destroy the entity (the list goes with it and ends the walk): the
-    // last step, nothing to skip.
-    (void)m_vMovedListeners.ForEach([&v3Old, &v3New](const oSMovedListener& r) {
+    // destroy the entity (the list goes with it and ends the walk).
+    return m_vMovedListeners.ForEach([&v3Old, &v3New](const oSMovedListener& r) {
         if (r.m_pfnMoved)
             r.m_pfnMoved(r.m_pUser, v3Old, v3New);
     });
 }
 
-void oCEntity::Rotate(const oCQuaternion& a_qDelta)
+bool oCEntity::Rotate(const oCQuaternion& a_qDelta)
 {
     const oCQuaternion& c = m_qOrientation;
     const oCQuaternion& d = a_qDelta;
     if (d.m_fX == 0.0f && d.m_fY == 0.0f && d.m_fZ == 0.0f && d.m_fW == 1.0f)
-        return;
+        return true;
     const oCQuaternion qNew(c.m_fW * d.m_fX + c.m_fX * d.m_fW + c.m_fY * d.m_fZ - c.m_fZ * d.m_fY,
                             c.m_fW * d.m_fY - c.m_fX * d.m_fZ + c.m_fY * d.m_fW + c.m_fZ * d.m_fX,
                             c.m_fW * d.m_fZ + c.m_fX * d.m_fY - c.m_fY * d.m_fX + c.m_fZ * d.m_fW,
                             c.m_fW * d.m_fW - c.m_fX * d.m_fX - c.m_fY * d.m_fY - c.m_fZ * d.m_fZ);
     const oCQuaternion qDelta = a_qDelta;
-    if (SetOrientation(qNew))
-        (void)m_oRotationListeners.Emit(qDelta); // the last step: nothing follows
+    return SetOrientation(qNew) && m_oRotationListeners.Emit(qDelta);
 }
 
-void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
+bool oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
 {
     // Each step tells listeners, which may destroy the entity.
-    if (SetPosition(a_v3Position, "Entity::Teleport") && SetOrientation(a_qOrientation))
-        (void)m_oTeleportListeners.Emit(*this); // the last step: nothing follows
+    return SetPosition(a_v3Position, "Entity::Teleport") && SetOrientation(a_qOrientation) &&
+           m_oTeleportListeners.Emit(*this);
 }
 
 void oCEntity::ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin)
@@ -963,8 +962,9 @@ void oCEntity::_VelocityUpdate(const oSTime& a_rTime)
     if (m_v3Velocity.m_fX == 0.0f && m_v3Velocity.m_fY == 0.0f && m_v3Velocity.m_fZ == 0.0f)
         return;
     const float fScale = a_rTime.m_fDelta * m_fTimeScale;
-    Translate(oCVec3(m_v3Velocity.m_fX * fScale, m_v3Velocity.m_fY * fScale, m_v3Velocity.m_fZ * fScale),
-              "Entity::_VelocityUpdate");
+    // The last step: nothing follows.
+    (void)Translate(oCVec3(m_v3Velocity.m_fX * fScale, m_v3Velocity.m_fY * fScale, m_v3Velocity.m_fZ * fScale),
+                    "Entity::_VelocityUpdate");
 }
 
 void oCEntity::OnVelocityModifiersChanged(void* a_pThis, oCEntityModifiersHolder& a_rHolder)

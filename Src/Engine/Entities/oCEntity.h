@@ -560,17 +560,20 @@ public:
     [[nodiscard]] virtual bool SetOrientation(const oCQuaternion& a_qOrientation);
     virtual const oCVec3& GetScale() const { return m_v3Scale; }
     [[nodiscard]] virtual bool SetScale(const oCVec3& a_v3Scale);
+    // The moves below answer false, as the setters do, when a listener of
+    // any of their steps destroyed the entity (the later steps are not
+    // made); true otherwise, also when nothing changes.
     // Moves by the delta; nothing when the position does not change. The
     // moved listeners hear (old, new).
-    void Translate(const oCVec3& a_v3Delta, const char* a_pLabel = "");
+    [[nodiscard]] bool Translate(const oCVec3& a_v3Delta, const char* a_pLabel = "");
     // The same for an absolute position.
-    void MoveTo(const oCVec3& a_v3Position, const char* a_pLabel = "");
+    [[nodiscard]] bool MoveTo(const oCVec3& a_v3Position, const char* a_pLabel = "");
     // Orientation = current x delta; the rotation listeners hear the delta.
     // Nothing for the identity.
-    void Rotate(const oCQuaternion& a_qDelta);
+    [[nodiscard]] bool Rotate(const oCQuaternion& a_qDelta);
     // Position, then orientation, then the teleport listeners; the moved
     // listeners hear nothing.
-    void Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation);
+    [[nodiscard]] bool Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation);
     // The impulse listeners hear (velocity, origin).
     void ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin);
     // The node's switch, then the visibility listeners.

@@ -293,7 +293,7 @@ oCVec3 oCEntitySpawnerGo::GetWorldPosition() const
 void oCEntitySpawnerGo::SetWorldPosition(const oCVec3& a_rv3Position)
 {
     if (m_pEntity != nullptr)
-        m_pEntity->Teleport(a_rv3Position, m_pEntity->GetOrientation());
+        (void)m_pEntity->Teleport(a_rv3Position, m_pEntity->GetOrientation()); // the last step: nothing follows
     else
         m_v3Position = a_rv3Position;
 }

@@ -223,6 +223,87 @@ TEST(oCEntitySpawnerGo, PlacementFollowsTheEntity)
     EXPECT_EQ(pSpawner->GetPosition().m_fX, 1.0f);
 }
 
+// Moving the spawner teleports its entity: a listener of that teleport may
+// despawn the entity (the spawner goes on and tells its move listeners) or
+// destroy the spawner (nothing of it is touched after).
+TEST(oCEntitySpawnerGo, AnEntityListenerThatDestroysTheSpawnerEndsTheSpawnersMove)
+{
+    enum class oESignal
+    {
+        Position,
+        Teleport,
+    };
+    enum class oEAct
+    {
+        Keep,
+        DespawnEntity,
+        DestroySpawner,
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oESignal m_eSignal;
+        oEAct m_eAct;
+    } aCases[] = {
+        {"position, kept", oESignal::Position, oEAct::Keep},
+        {"position, entity despawned", oESignal::Position, oEAct::DespawnEntity},
+        {"position, spawner destroyed", oESignal::Position, oEAct::DestroySpawner},
+        {"teleport, entity despawned", oESignal::Teleport, oEAct::DespawnEntity},
+        {"teleport, spawner destroyed", oESignal::Teleport, oEAct::DestroySpawner},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSLevelScene oScene;
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner");
+        oScene.Start();
+        oCEntity* pEntity = pSpawner->GetEntity();
+        ASSERT_NE(pEntity, nullptr);
+        struct oSHook
+        {
+            oSLevelScene* m_pScene;
+            oCEntitySpawnerGo* m_pSpawner;
+            oCEntity* m_pEntity;
+            oEAct m_eAct;
+            int m_iHeard = 0, m_iSpawnerMoved = 0;
+            static void Act(void* a_p)
+            {
+                auto& rHook = *static_cast<oSHook*>(a_p);
+                ++rHook.m_iHeard;
+                if (rHook.m_eAct == oEAct::DespawnEntity)
+                    rHook.m_pEntity->RemoveFromSpawner();
+                else if (rHook.m_eAct == oEAct::DestroySpawner)
+                {
+                    rHook.m_pScene->m_pLevel->m_oLevel.RemoveObject(rHook.m_pSpawner);
+                    oDestroySerializable(rHook.m_pSpawner);
+                }
+            }
+            static void SpawnerMoved(void* a_p, std::uint32_t) { ++static_cast<oSHook*>(a_p)->m_iSpawnerMoved; }
+        } oHook{&oScene, pSpawner, pEntity, r.m_eAct};
+        if (r.m_eSignal == oESignal::Position)
+            pEntity->m_oPositionListeners.Connect(&oHook, [](void* a_p, const oCVec3&) { oSHook::Act(a_p); });
+        else
+            pEntity->m_oTeleportListeners.Connect(&oHook, [](void* a_p, oCEntity&) { oSHook::Act(a_p); });
+        const oSGoTransformListener oMoved{&oHook, &oSHook::SpawnerMoved};
+        pSpawner->SetTransformListener(oMoved, oMoved, true);
+        const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
+        const float fX = pSpawner->GetWorldPosition().m_fX;
+        pSpawner->Translate(oCVec3(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(oHook.m_iHeard, 1);
+        EXPECT_EQ(oSpawnerAlive.IsAlive(), r.m_eAct != oEAct::DestroySpawner);
+        if (!oSpawnerAlive.IsAlive())
+        {
+            EXPECT_EQ(oHook.m_iSpawnerMoved, 0);
+            continue;
+        }
+        EXPECT_EQ(oHook.m_iSpawnerMoved, 1);
+        EXPECT_EQ(pSpawner->GetEntity() != nullptr, r.m_eAct == oEAct::Keep);
+        if (r.m_eAct == oEAct::Keep)
+            EXPECT_EQ(pSpawner->GetWorldPosition().m_fX, fX + 1.0f);
+        pSpawner->SetTransformListener(oMoved, oMoved, false);
+    }
+}
+
 TEST(oCEntitySpawnerGo, ScaleAccessors)
 {
     struct oSCase

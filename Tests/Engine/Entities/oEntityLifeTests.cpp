@@ -255,12 +255,17 @@ TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
         Position,
         Orientation,
         Scale,
+        // The moves' own last steps.
+        Moved,
+        Rotation,
+        Teleport,
     };
     enum class oECall
     {
         SetPosition,
         SetOrientation,
         SetScale,
+        Translate,
         MoveTo,
         Rotate,
         Teleport,
@@ -282,6 +287,13 @@ TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
         {"rotation, destroyed at its orientation", oESignal::Orientation, oECall::Rotate, true},
         {"teleport, destroyed at its position", oESignal::Position, oECall::Teleport, true},
         {"teleport, destroyed at its orientation", oESignal::Orientation, oECall::Teleport, true},
+        {"move, kept by a moved listener", oESignal::Moved, oECall::MoveTo, false},
+        {"move, destroyed by a moved listener", oESignal::Moved, oECall::MoveTo, true},
+        {"translation, destroyed by a moved listener", oESignal::Moved, oECall::Translate, true},
+        {"rotation, kept by a rotation listener", oESignal::Rotation, oECall::Rotate, false},
+        {"rotation, destroyed by a rotation listener", oESignal::Rotation, oECall::Rotate, true},
+        {"teleport, kept by a teleport listener", oESignal::Teleport, oECall::Teleport, false},
+        {"teleport, destroyed by a teleport listener", oESignal::Teleport, oECall::Teleport, true},
     };
     const oCQuaternion qQuarter(0.0f, 0.70710677f, 0.0f, 0.70710677f);
     for (const oSCase& c : aCases)
@@ -316,6 +328,16 @@ TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
         case oESignal::Scale:
             pEntity->m_oScaleListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Heard(a_p); });
             break;
+        case oESignal::Moved:
+            pEntity->AddMovedListener(
+                {&oHeard, [](void* a_p, const oCVec3&, const oCVec3&) { oSHeard::Heard(a_p); }});
+            break;
+        case oESignal::Rotation:
+            pEntity->m_oRotationListeners.Connect(&oHeard, [](void* a_p, const oCQuaternion&) { oSHeard::Heard(a_p); });
+            break;
+        case oESignal::Teleport:
+            pEntity->m_oTeleportListeners.Connect(&oHeard, [](void* a_p, oCEntity&) { oSHeard::Heard(a_p); });
+            break;
         }
         pEntity->AddMovedListener({&oHeard, [](void* a_p, const oCVec3&, const oCVec3&) { oSHeard::Later(a_p); }});
         pEntity->m_oRotationListeners.Connect(&oHeard, [](void* a_p, const oCQuaternion&) { oSHeard::Later(a_p); });
@@ -335,14 +357,19 @@ TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
         case oECall::SetScale:
             EXPECT_EQ(pEntity->SetScale(oCVec3(2, 2, 2)), !c.m_bDestroys);
             break;
+        case oECall::Translate:
+            EXPECT_EQ(pEntity->Translate(oCVec3(3, 3, 3)), !c.m_bDestroys);
+            break;
         case oECall::MoveTo:
-            pEntity->MoveTo(oCVec3(4, 5, 6));
+            EXPECT_TRUE(pEntity->MoveTo(oCVec3(1, 2, 3))) << "no change, no listener";
+            EXPECT_EQ(pEntity->MoveTo(oCVec3(4, 5, 6)), !c.m_bDestroys);
             break;
         case oECall::Rotate:
-            pEntity->Rotate(qQuarter);
+            EXPECT_TRUE(pEntity->Rotate(oCQuaternion())) << "the identity, no listener";
+            EXPECT_EQ(pEntity->Rotate(qQuarter), !c.m_bDestroys);
             break;
         case oECall::Teleport:
-            pEntity->Teleport(oCVec3(4, 5, 6), qQuarter);
+            EXPECT_EQ(pEntity->Teleport(oCVec3(4, 5, 6), qQuarter), !c.m_bDestroys);
             break;
         }
         EXPECT_EQ(oHeard.m_iTransform, 1);
@@ -382,21 +409,21 @@ TEST(oCEntity, TransformSettersCallTheirListenersOnlyOnChangeAndTeleportIsNoMove
 
     // Same position, new orientation: one orientation call, then teleport.
     const oCQuaternion qQuarter(0.0f, 0.70710677f, 0.0f, 0.70710677f);
-    pEntity->Teleport(oCVec3(1, 2, 3), qQuarter);
+    EXPECT_TRUE(pEntity->Teleport(oCVec3(1, 2, 3), qQuarter));
     EXPECT_EQ(oCounts.m_iPosition, 0);
     EXPECT_EQ(oCounts.m_iOrientation, 1);
     EXPECT_EQ(oCounts.m_iTeleport, 1);
-    pEntity->Teleport(oCVec3(5, 0, 0), qQuarter);
+    EXPECT_TRUE(pEntity->Teleport(oCVec3(5, 0, 0), qQuarter));
     EXPECT_EQ(oCounts.m_iPosition, 1);
     EXPECT_EQ(oCounts.m_iMoved, 0);
-    pEntity->MoveTo(oCVec3(6, 0, 0));
+    EXPECT_TRUE(pEntity->MoveTo(oCVec3(6, 0, 0)));
     EXPECT_EQ(oCounts.m_iMoved, 1);
 
     // Identity: nothing. A quarter turn twice about y is a half turn; the
     // listener hears the delta.
-    pEntity->Rotate(oCQuaternion());
+    EXPECT_TRUE(pEntity->Rotate(oCQuaternion()));
     EXPECT_TRUE(oCounts.m_vqRotations.empty());
-    pEntity->Rotate(qQuarter);
+    EXPECT_TRUE(pEntity->Rotate(qQuarter));
     ASSERT_EQ(oCounts.m_vqRotations.size(), 1u);
     EXPECT_EQ(oCounts.m_vqRotations[0].m_fY, qQuarter.m_fY);
     EXPECT_NEAR(pEntity->GetOrientation().m_fY, 1.0f, 1e-6f);

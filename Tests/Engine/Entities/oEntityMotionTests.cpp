@@ -99,7 +99,7 @@ TEST(oCEntityMotion, TheVelocityStepMovesByTheSummedModifiersInEverySliceWhileTh
     // A delta too small to change the position reports nothing.
     oMoves.m_vfNewX.clear();
     pEntity->m_v3Position.Set(1e8f, 0, 0);
-    pEntity->Translate(oCVec3(1e-3f, 0, 0));
+    EXPECT_TRUE(pEntity->Translate(oCVec3(1e-3f, 0, 0)));
     EXPECT_TRUE(oMoves.m_vfNewX.empty());
 }
 
@@ -198,12 +198,14 @@ TEST(oCEntityMotion, MovedListenersChangingTheListenersWhileTold)
     {
         SCOPED_TRACE(int(r.m_eAct));
         oSMovedListenerActs o(r.m_eAct);
-        o.m_pEntity->MoveTo(oCVec3(1, 0, 0));
+        // The move answers whether the entity outlived its listeners.
+        const bool bStays = o.m_pEntity->MoveTo(oCVec3(1, 0, 0));
+        EXPECT_EQ(bStays, o.m_pEntity != nullptr);
         EXPECT_EQ(o.m_oHeard, r.m_pFirst);
         if (!o.m_pEntity)
             continue;
         o.m_oHeard.clear();
-        o.m_pEntity->MoveTo(oCVec3(2, 0, 0));
+        EXPECT_TRUE(o.m_pEntity->MoveTo(oCVec3(2, 0, 0)));
         EXPECT_EQ(o.m_oHeard, r.m_pSecond);
     }
 }

@@ -162,16 +162,18 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
                     __builtin_trap();
                 if (!oScene.GetMainScheduler().Run(oTime))
                     __builtin_trap();
-                oEntity.MoveTo(oCVec3(0.3f * float(i), 0.1f, 0.2f));
-                // The entity stands on the stack: no listener may destroy it.
+                // The entities stand on the stack: no listener may destroy them.
+                if (!oEntity.MoveTo(oCVec3(0.3f * float(i), 0.1f, 0.2f)))
+                    __builtin_trap();
                 if (!oEntity.SetScale(oCVec3(1.0f, 1.0f + float(i), 1.0f)))
                     __builtin_trap();
-                oUnder.Translate(oCVec3(0.0f, 0.0f, 0.25f));
-                // The entity stands on the stack: no listener may destroy it.
+                if (!oUnder.Translate(oCVec3(0.0f, 0.0f, 0.25f)))
+                    __builtin_trap();
                 if (!oUnder.SetOrientation(
                         oCQuaternion(0.0f, std::sin(0.5f * float(i)), 0.0f, std::cos(0.5f * float(i)))))
                     __builtin_trap();
-                oNear.MoveTo(oCVec3(0.6f - 0.2f * float(i), 0.0f, 0.0f));
+                if (!oNear.MoveTo(oCVec3(0.6f - 0.2f * float(i), 0.0f, 0.0f)))
+                    __builtin_trap();
             }
             oSCheckReport oReport;
             for (oIEntityCpnt* p : oEntity.GetCpnts())

@@ -212,7 +212,9 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
                     __builtin_trap();
                 if (!oScene.GetMainScheduler().Run(oTime))
                     __builtin_trap();
-                oEntity.MoveTo(oCVec3(0.0f, -1.0f + float(i), 0.5f));
+                // The entity stands on the stack: no listener may destroy it.
+                if (!oEntity.MoveTo(oCVec3(0.0f, -1.0f + float(i), 0.5f)))
+                    __builtin_trap();
                 oEntity.ApplyImpulse(oCVec3(1.0f, 2.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
                 oCBasicDamage oPush;
                 oPush.m_fEjectionForce = 50.0f;

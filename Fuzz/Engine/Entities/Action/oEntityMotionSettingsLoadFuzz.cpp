@@ -84,8 +84,9 @@ template <class TSettings> int MotionFuzzRun(bool a_bBinary, const uint8_t* a_pF
                 fTotal += 0.25f;
                 if (i == 1)
                     oEntity.ApplyImpulse(oCVec3(1.0f, 0.0f, 0.0f), oEntity.GetPosition());
-                if (i == 2)
-                    oEntity.Teleport(oCVec3(2.0f, 0.0f, 1.0f), oHeadingToQuaternion(1.0f));
+                // The entity stands on the stack: no listener may destroy it.
+                if (i == 2 && !oEntity.Teleport(oCVec3(2.0f, 0.0f, 1.0f), oHeadingToQuaternion(1.0f)))
+                    __builtin_trap();
                 // The root motion moves the entity, never ends it.
                 if (pGraphic != nullptr && !pGraphic->SendRootMotion(m4))
                     __builtin_trap();

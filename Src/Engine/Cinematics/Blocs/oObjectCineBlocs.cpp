@@ -1,5 +1,6 @@
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -90,8 +91,12 @@ void oCObjectLookAtCineBloc::Start(const oSCineBlocTime& a_rTime)
     if (pTarget == nullptr || pAt == nullptr)
         return;
     const oCVec3 v3From = (pFrom != nullptr ? pFrom : pTarget)->GetWorldPosition();
+    // The target's own setter may call out (an entity spawner turns its
+    // entity, whose listeners run) and destroy it.
+    const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
     pTarget->SetWorldRotation(LookRotation(v3From, pAt->GetWorldPosition()));
-    (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
+    if (oTargetAlive.IsAlive())
+        (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCObjectLookAtCineBloc::AppendLabel(oCTString<char>& a_rOut) const

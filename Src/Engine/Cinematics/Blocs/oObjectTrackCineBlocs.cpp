@@ -2,6 +2,7 @@
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -234,11 +235,16 @@ void oCObjectTrackAnimCineBloc::Update(const oSCineBlocTime& a_rTime)
     oCVec3 v3Position;
     oCQuaternion qRotation;
     Place(oKey, v3Position, qRotation);
+    // The object's own setters may call out (an entity spawner teleports its
+    // entity) and destroy it, as may its listeners.
+    const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
     pTarget->SetWorldPosition(v3Position);
-    if (!pTarget->NotifyTransformListeners(oCGameObject::PositionChanged) || m_pTarget.GetTarget() != pTarget)
-        return; // a listener destroyed the object or took it away
+    if (!oTargetAlive.IsAlive() || !pTarget->NotifyTransformListeners(oCGameObject::PositionChanged) ||
+        m_pTarget.GetTarget() != pTarget)
+        return; // the object went or was taken away
     pTarget->SetWorldRotation(qRotation);
-    (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
+    if (oTargetAlive.IsAlive())
+        (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCObjectTrackAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)
@@ -393,20 +399,25 @@ void oCCineBlocDummyAnim::Update(const oSCineBlocTime& a_rTime)
     if (!m_bActive || pTarget == nullptr)
         return;
     const float e = GetProgress(a_rTime.m_fLocalTime);
+    // The object's own setters may call out (an entity spawner teleports its
+    // entity) and destroy it, as may its listeners.
+    const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
     if (m_bRotationsDiffer || m_bFirstUpdate)
     {
         oCQuaternion q;
         q.Slerp(m_qStartRotation, m_qEndRotation, e);
         pTarget->SetWorldRotation(q);
-        if (!pTarget->NotifyTransformListeners(oCGameObject::RotationChanged) || m_pTarget.GetTarget() != pTarget)
-            return; // a listener destroyed the object or took it away
+        if (!oTargetAlive.IsAlive() || !pTarget->NotifyTransformListeners(oCGameObject::RotationChanged) ||
+            m_pTarget.GetTarget() != pTarget)
+            return; // the object went or was taken away
     }
     if (m_bPositionsDiffer || m_bFirstUpdate)
     {
         const bool bNoOffset = m_v3LocalOffset.m_fX == 0.0f && m_v3LocalOffset.m_fY == 0.0f && m_v3LocalOffset.m_fZ == 0.0f;
         const oCVec3 v3Offset = bNoOffset ? oCVec3() : pTarget->GetWorldRotation().Rotate(m_v3LocalOffset);
         pTarget->SetWorldPosition(m_v3StartPosition * (1.0f - e) + m_v3EndPosition * e + v3Offset);
-        (void)pTarget->NotifyTransformListeners(oCGameObject::PositionChanged); // nothing of it follows
+        if (oTargetAlive.IsAlive())
+            (void)pTarget->NotifyTransformListeners(oCGameObject::PositionChanged); // nothing of it follows
     }
     m_bFirstUpdate = false;
 }

@@ -374,7 +374,7 @@ void oCEntityTeleportCineBloc::Start(const oSCineBlocTime& a_rTime)
         return;
     const oCQuaternion qRotation = pTarget->GetRotation();
     const oCVec3 v3Position = pTarget->GetPos();
-    pEntity->Teleport(v3Position, qRotation);
+    (void)pEntity->Teleport(v3Position, qRotation); // the last step: nothing follows
 }
 
 // --- Sectorisation ------------------------------------------------------------------

@@ -176,5 +176,6 @@ void oCEntityCpntCollisionVolumeExtraction::OnPostUpdate(const oSTime&)
         Extract(m_pVolume->GetObject()->GetCollisionFilter().m_u16Mask, r.m_iIterationCount, r.m_fCorrectionRatio);
     if (r.m_bHorizontalOnly)
         v3Push.m_fY = 0.0f;
-    m_pEntity->Translate(v3Push, "CpntCollisionVolumeExtraction::PostUpdate");
+    // The last step: nothing follows.
+    (void)m_pEntity->Translate(v3Push, "CpntCollisionVolumeExtraction::PostUpdate");
 }

@@ -175,7 +175,7 @@ void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierMove(void* a_pThis, const
 {
     auto* p = static_cast<oCEntityCpntCollisionVolumeFollowLinker*>(a_pThis);
     if (p->m_pEntity != nullptr)
-        p->m_pEntity->Translate(a_rTo - a_rFrom, "");
+        (void)p->m_pEntity->Translate(a_rTo - a_rFrom, ""); // the last step: nothing follows
 }
 
 void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierRotate(void* a_pThis, const oCQuaternion& a_rOrientation)
@@ -202,8 +202,7 @@ void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierRotate(void* a_pThis, con
     }
     // The move's listeners may destroy the entity, this component with it.
     const oCLifeGuard oAlive(p->GetLife());
-    p->m_pEntity->Translate(v3Turned - v3Offset, "");
-    if (oAlive.IsAlive())
+    if (p->m_pEntity->Translate(v3Turned - v3Offset, "") && oAlive.IsAlive())
         p->m_qCarrierOrientation = q1;
 }
 

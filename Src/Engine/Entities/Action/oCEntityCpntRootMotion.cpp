@@ -119,10 +119,9 @@ void oCEntityCpntRootMotion::ApplyRootMotion(const oCMatrix4& a_rm4Motion)
     // The move's listeners may destroy the entity, this component with it:
     // the turn is not made then.
     const oCLifeGuard oAlive(GetLife());
-    m_pEntity->Translate(v3Delta * fRatio, "CpntRootMotion::_OnRootMotionSignal");
-    if (!oAlive.IsAlive())
+    if (!m_pEntity->Translate(v3Delta * fRatio, "CpntRootMotion::_OnRootMotionSignal") || !oAlive.IsAlive())
         return;
     oCQuaternion q;
     q.SetFromMatrix(a_rm4Motion);
-    m_pEntity->Rotate(q);
+    (void)m_pEntity->Rotate(q); // the last step: nothing follows
 }

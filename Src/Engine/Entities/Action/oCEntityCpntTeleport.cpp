@@ -60,5 +60,5 @@ void oCEntityCpntTeleport::_OnActivate()
     m_oLocator.ApplyTransform(m4, true);
     oCQuaternion q;
     q.SetFromMatrix(m4);
-    m_pEntity->Teleport(m4.GetTranslation(), q);
+    (void)m_pEntity->Teleport(m4.GetTranslation(), q); // the last step: nothing follows
 }

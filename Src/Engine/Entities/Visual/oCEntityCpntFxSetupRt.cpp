@@ -129,6 +129,9 @@ oCEntityCpntFxSetupRt::oESpawn oCEntityCpntFxSetupRt::Spawn()
 
 bool oCEntityCpntFxSetupRt::HasPlayingInstance() const
 {
+    // A plain walk: IsPlaying only reads the instance's flag (it is neither
+    // virtual nor overridden), so nothing is called that could change the
+    // list.
     for (const oCScheduledVfx* p : m_vpInstances)
         if (p->IsPlaying())
             return true;

@@ -641,11 +641,13 @@ bool oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
 
 void oCGameObject::Translate(const oCVec3& a_rDelta)
 {
-    SetWorldPosition(GetWorldPosition() + a_rDelta);
-    // A move listener, or a component's move, may destroy the object.
-    if (!NotifyMoveListeners(PositionChanged))
-        return;
+    // The move itself (an entity spawner teleports its entity, whose
+    // listeners run), a move listener, or a component's move may destroy the
+    // object.
     const oCLifeGuard oAlive(m_oObjectLife);
+    SetWorldPosition(GetWorldPosition() + a_rDelta);
+    if (!oAlive.IsAlive() || !NotifyMoveListeners(PositionChanged))
+        return;
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
     {
         pComponent->Translate(a_rDelta);

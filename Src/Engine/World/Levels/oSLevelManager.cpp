@@ -384,11 +384,8 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
             {
                 if (pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
                     return false;
-                // The walk answers false either way; a release that says the
-                // manager went stops what follows.
-                const oCLifeGuard oLinked(pLinked->m_oLife);
-                if (ReleaseDependencies(pLinked, a_rBatch) && oLinked.IsAlive())
-                    (void)ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
+                // The walk answers false either way.
+                (void)ReleaseLinks(pLinked, a_bActivated, a_rBatch);
             }
             return false;
         }
@@ -421,19 +418,46 @@ bool oSLevelManager::oSLoadBatch::IsReleasing(const oSLoadedLevel* a_pRecord) co
     return false;
 }
 
+namespace
+{
+// The records a record's link keys name now, each guarded on its life
+// before any call out (a key naming none leaves its entry unguarded).
+void ResolveLinked(const oSLevelManager& a_rManager, const oCTVector<oCResourceUniqueId>& a_rvLinks,
+                   oCTVector<oSLoadedLevel*>& a_rvpOut)
+{
+    for (const oCResourceUniqueId& rLink : a_rvLinks)
+        a_rvpOut.Add(a_rManager.FindLevel(rLink.m_oRef));
+}
+void GuardLinked(const oCTVector<oSLoadedLevel*>& a_rvpLinked, oCLifeGuardArray& a_rAlive)
+{
+    for (std::uint32_t u = 0; u < a_rvpLinked.Count(); ++u)
+        if (a_rvpLinked[u] != nullptr)
+            a_rAlive.Guard(u, a_rvpLinked[u]->m_oLife);
+}
+} // namespace
+
 bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
     if (a_rBatch.IsReleasing(a_pRecord)
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesReleased, oSLoadBatch::DependenciesTaken))
         return true;
     // A drop's callback may unload a record still held, and its release
-    // destroy it: the walk ends there (the links it had are not read).
+    // destroy it: its links are read before the first call out, and the
+    // walk gives back the rest of them all the same.
     const oCLifeGuard oRecord(a_pRecord->m_oLife);
     const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
-    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
+    oCTVector<oSLoadedLevel*> vpLinked;
+    ResolveLinked(*this, a_pRecord->m_oLinks.m_vDependencies, vpLinked);
+    oCLifeGuardArray oLinkedAlive(vpLinked.Count());
+    GuardLinked(vpLinked, oLinkedAlive);
+    for (std::uint32_t u = 0; u < vpLinked.Count(); ++u)
     {
-        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
-        if (!pLinked || pLinked->m_iDependencyCount <= 0)
+        // A record freed meanwhile (or one read again in its storage) is
+        // not the one the key named: it is passed over.
+        if (!oLinkedAlive.IsAlive(u))
+            continue;
+        oSLoadedLevel* pLinked = vpLinked[u];
+        if (pLinked->m_iDependencyCount <= 0)
             continue;
         // One dropped here is this batch's until it ends; one not dropped
         // met no call out.
@@ -441,8 +465,6 @@ bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& 
             return false;
         if (!ReleaseSubLevels(pLinked, false, a_rBatch))
             return false;
-        if (!oRecord.IsAlive())
-            return true;
     }
     return true;
 }
@@ -455,10 +477,25 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
     // As for dependencies.
     const oCLifeGuard oRecord(a_pRecord->m_oLife);
     const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
-    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
+    oCTVector<oSLoadedLevel*> vpLinked;
+    ResolveLinked(*this, a_pRecord->m_oLinks.m_vSubLevels, vpLinked);
+    oCLifeGuardArray oLinkedAlive(vpLinked.Count());
+    GuardLinked(vpLinked, oLinkedAlive);
+    return ReleaseSubLevelRecords(vpLinked, oLinkedAlive, a_bActivated, a_rBatch);
+}
+
+bool oSLevelManager::ReleaseSubLevelRecords(const oCTVector<oSLoadedLevel*>& a_rvpLinked,
+                                            const oCLifeGuardArray& a_rAlive, bool a_bActivated,
+                                            oSLoadBatch& a_rBatch)
+{
+    // Guarded by the caller before its first call out.
+    const oCLifeGuardArray& rLinkedAlive = a_rAlive;
+    for (std::uint32_t u = 0; u < a_rvpLinked.Count(); ++u)
     {
-        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
-        if (!pLinked || pLinked->m_iSubLevelCount <= 0)
+        if (!rLinkedAlive.IsAlive(u))
+            continue;
+        oSLoadedLevel* pLinked = a_rvpLinked[u];
+        if (pLinked->m_iSubLevelCount <= 0)
             continue;
         --pLinked->m_iSubLevelCount;
         if (a_bActivated && pLinked->m_iActivatedSubLevelCount > 0)
@@ -467,15 +504,25 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
             return false;
         // A sub-level still held may be unloaded and destroyed by the
         // callbacks of its own dependencies' release.
-        const oCLifeGuard oLinked(pLinked->m_oLife);
-        if (!ReleaseDependencies(pLinked, a_rBatch))
+        if (!ReleaseLinks(pLinked, a_bActivated, a_rBatch))
             return false;
-        if (oLinked.IsAlive() && !ReleaseSubLevels(pLinked, a_bActivated, a_rBatch))
-            return false;
-        if (!oRecord.IsAlive())
-            return true;
     }
     return true;
+}
+
+bool oSLevelManager::ReleaseLinks(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
+{
+    const oCLifeGuard oRecord(a_pRecord->m_oLife);
+    oCTVector<oSLoadedLevel*> vpSubLevels;
+    ResolveLinked(*this, a_pRecord->m_oLinks.m_vSubLevels, vpSubLevels);
+    oCLifeGuardArray oSubLevelsAlive(vpSubLevels.Count());
+    GuardLinked(vpSubLevels, oSubLevelsAlive);
+    if (!ReleaseDependencies(a_pRecord, a_rBatch))
+        return false;
+    // A record still there is walked as before (its keys read again); the
+    // sub-levels of one destroyed meanwhile are those it named before.
+    return oRecord.IsAlive() ? ReleaseSubLevels(a_pRecord, a_bActivated, a_rBatch)
+                             : ReleaseSubLevelRecords(vpSubLevels, oSubLevelsAlive, a_bActivated, a_rBatch);
 }
 
 bool oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
@@ -668,11 +715,9 @@ bool oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
     if (a_pRecord->IsUnheld() && !Drop(a_pRecord, oScope.m_oBatch))
         return false;
     // A record still held may be destroyed by the callbacks of its
-    // dependencies' release (a nested unload of it).
-    const oCLifeGuard oRecord(a_pRecord->m_oLife);
-    if (!ReleaseDependencies(a_pRecord, oScope.m_oBatch))
-        return false;
-    if (oRecord.IsAlive() && !ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch))
+    // dependencies' release (a nested unload of it): the sub-levels it named
+    // are given back all the same.
+    if (!ReleaseLinks(a_pRecord, true, oScope.m_oBatch))
         return false;
     return FinishLoad(oScope.m_oBatch);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+class oCLifeGuardArray;
 class oCGameScene;
 class oCMemoryBinaryStream;
 
@@ -229,6 +230,15 @@ private:
     // batch's guard): the caller touches nothing of it then.
     [[nodiscard]] bool ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
     [[nodiscard]] bool ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
+    // ReleaseSubLevels' walk over the records its keys named before the first
+    // call out, each guarded on its life (one freed meanwhile is passed over).
+    [[nodiscard]] bool ReleaseSubLevelRecords(const oCTVector<oSLoadedLevel*>& a_rvpLinked,
+                                              const oCLifeGuardArray& a_rAlive, bool a_bActivated,
+                                              oSLoadBatch& a_rBatch);
+    // ReleaseDependencies, then ReleaseSubLevels; the sub-levels are read
+    // before the dependencies' release, so they are given back also when
+    // that release's callbacks destroyed the record.
+    [[nodiscard]] bool ReleaseLinks(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
     [[nodiscard]] bool Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
     [[nodiscard]] bool FinishLoad(oSLoadBatch& a_rBatch);
     // Destroys the records a failed batch created (never registered).

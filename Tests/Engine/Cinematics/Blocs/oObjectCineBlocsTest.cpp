@@ -5,6 +5,8 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <cstring>
 
 using namespace oObjectCineBlocTest;
@@ -67,6 +69,56 @@ TEST(oCObjectLookAtCineBloc, TurnsTheTargetTowardsAtFromTheFromPoint)
     pTarget->SetWorldRotation(oCQuaternion());
     pBloc->Start(At(0.0f));
     EXPECT_EQ(pTarget->GetWorldRotation(), oCQuaternion());
+}
+
+// A target whose own rotation setter calls out (an entity spawner turns its
+// entity) may be destroyed there: nothing more of it is touched.
+TEST(oCObjectLookAtCineBloc, ATargetDestroyedByItsOwnSetterIsNotToldOfTheTurn)
+{
+    struct oCHookedGo : oCDummyGo
+    {
+        std::function<void()> m_fnHook;
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCDummyGo::SetWorldRotation(a_rqRotation);
+            if (m_fnHook)
+                std::exchange(m_fnHook, nullptr)();
+        }
+    };
+    struct oSTold
+    {
+        int m_iCount = 0;
+        static void Changed(void* a_p, std::uint32_t) { ++static_cast<oSTold*>(a_p)->m_iCount; }
+    };
+    for (const bool bDestroys : {false, true})
+    {
+        SCOPED_TRACE(bDestroys ? "destroyed" : "kept");
+        oSObjectScene f;
+        auto* pTarget = new oCHookedGo;
+        pTarget->SetName(oCString("Target"));
+        f.m_pLevel->m_oLevel.AddObject(pTarget);
+        f.Placed("East", oCVec3(3, 0, 0));
+        auto* pBloc = f.Bloc<oCObjectLookAtCineBloc>();
+        pBloc->m_pTarget.SetPath(oSStringRef("scene:Target"));
+        pBloc->m_pAt.SetPath(oSStringRef("scene:East"));
+        f.m_oCinematic.RegisterAll();
+        oSTold oTold;
+        const oSGoTransformListener oListener{&oTold, &oSTold::Changed};
+        pTarget->SetTransformListener(oListener, oListener, true);
+        const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
+        const auto fnDestroy = [&f, pTarget] {
+            f.m_pLevel->m_oLevel.RemoveObject(pTarget);
+            delete pTarget;
+        };
+        if (bDestroys)
+            pTarget->m_fnHook = fnDestroy;
+        pBloc->Start(At(0.0f));
+        EXPECT_EQ(oTold.m_iCount, bDestroys ? 0 : 1);
+        EXPECT_EQ(oTargetAlive.IsAlive(), !bDestroys);
+        pBloc->Stop(At(0.0f));
+        if (oTargetAlive.IsAlive())
+            fnDestroy();
+    }
 }
 
 TEST(oCObjectLookAtCineBloc, TheCheckNamesAMissingTargetAndAFromEqualToAt)

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <limits>
 
 using namespace oObjectCineBlocTest;
@@ -520,6 +522,107 @@ TEST(oCCineBlocDummyAnim, EqualPlacementsAreWrittenOnceAndMissingPointersAreRepo
     EXPECT_TRUE(bTarget);
     EXPECT_FALSE(bP1) << "A is there";
     EXPECT_TRUE(bP2);
+}
+
+// A moved object whose own setters call out (an entity spawner teleports its
+// entity) may be destroyed there: the bloc's update ends, and nothing more of
+// the object is touched. The track sets the position first, the dummy move
+// the rotation first.
+TEST(oCCineBlocDummyAnim, AnObjectsOwnSetterThatDestroysItEndsTheUpdateOfEitherMove)
+{
+    enum class oEStep
+    {
+        None,
+        Position,
+        Rotation,
+    };
+    struct oCHookedGo : oCDummyGo
+    {
+        oEStep m_eAt = oEStep::None;
+        std::function<void()> m_fnHook;
+        void Hook(oEStep a_eStep)
+        {
+            if (a_eStep == m_eAt && m_fnHook)
+                std::exchange(m_fnHook, nullptr)();
+        }
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCDummyGo::SetWorldPosition(a_rv3Position);
+            Hook(oEStep::Position);
+        }
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCDummyGo::SetWorldRotation(a_rqRotation);
+            Hook(oEStep::Rotation);
+        }
+    };
+    struct oSTold
+    {
+        int m_iCount = 0;
+        static void Changed(void* a_p, std::uint32_t) { ++static_cast<oSTold*>(a_p)->m_iCount; }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bTrack; // else the dummy move
+        oEStep m_eAt;
+        int m_iTold; // the object's transform listeners told
+    } aCases[] = {
+        {"track, kept", true, oEStep::None, 2},
+        {"track, destroyed at its position", true, oEStep::Position, 0},
+        {"track, destroyed at its rotation", true, oEStep::Rotation, 1},
+        {"dummy move, kept", false, oEStep::None, 2},
+        {"dummy move, destroyed at its rotation", false, oEStep::Rotation, 0},
+        {"dummy move, destroyed at its position", false, oEStep::Position, 1},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSObjectScene f;
+        auto* pMoved = new oCHookedGo;
+        pMoved->SetName(oCString("Moved"));
+        f.m_pLevel->m_oLevel.AddObject(pMoved);
+        f.Placed("A", oCVec3(1, 0, 0));
+        f.Placed("B", oCVec3(3, 0, 0), QuarterTurnAboutY());
+        oICineBloc* pBloc = nullptr;
+        if (r.m_bTrack)
+        {
+            auto* pTrack = f.Bloc<oCObjectTrackAnimCineBloc>();
+            pTrack->m_pTarget.SetPath(oSStringRef("scene:Moved"));
+            pTrack->m_oTrack.AddKey(0.0f, Key(oCVec3()));
+            pTrack->m_oTrack.AddKey(2.0f, Key(oCVec3(0, 0, 2)));
+            pBloc = pTrack;
+        }
+        else
+        {
+            auto* pDummy = f.Bloc<oCCineBlocDummyAnim>();
+            pDummy->m_pTarget.SetPath(oSStringRef("scene:Moved"));
+            pDummy->m_pPoint1.SetPath(oSStringRef("scene:A"));
+            pDummy->m_pPoint2.SetPath(oSStringRef("scene:B"));
+            pBloc = pDummy;
+        }
+        f.m_oCinematic.RegisterAll();
+        oSTold oTold;
+        const oSGoTransformListener oListener{&oTold, &oSTold::Changed};
+        pMoved->SetTransformListener(oListener, oListener, true);
+        const oCLifeGuard oMovedAlive(pMoved->GetObjectLife());
+        pMoved->m_eAt = r.m_eAt;
+        pMoved->m_fnHook = [&f, pMoved] {
+            f.m_pLevel->m_oLevel.RemoveObject(pMoved);
+            delete pMoved;
+        };
+        pBloc->Start(At(0.0f));
+        pBloc->Update(At(1.0f));
+        EXPECT_EQ(oTold.m_iCount, r.m_iTold);
+        EXPECT_EQ(oMovedAlive.IsAlive(), r.m_eAt == oEStep::None);
+        pBloc->Stop(At(1.0f));
+        if (oMovedAlive.IsAlive())
+        {
+            pMoved->m_fnHook = nullptr;
+            f.m_pLevel->m_oLevel.RemoveObject(pMoved);
+            delete pMoved;
+        }
+    }
 }
 
 TEST(oCCineBlocDummyAnim, OldVersionsMapTheSmoothingFlagAndOmitLaterFields)

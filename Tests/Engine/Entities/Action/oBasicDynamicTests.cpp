@@ -83,7 +83,7 @@ TEST(oCEntityCpntBasicDynamic, FallsUnderGravityAndLandsOnTheGround)
     EXPECT_FALSE(p->GetForces().HasPermanentModifier(&p->m_oGravity));
     EXPECT_TRUE(o.GroundActive());
     // Pushed up off the ground: airborne again, gravity back.
-    o.m_pEntity->MoveTo(oCVec3(1.0f, 5.0f, 0.0f));
+    EXPECT_TRUE(o.m_pEntity->MoveTo(oCVec3(1.0f, 5.0f, 0.0f)));
     EXPECT_FALSE(p->m_bGrounded);
     EXPECT_TRUE(p->GetForces().HasPermanentModifier(&p->m_oGravity));
     EXPECT_FALSE(o.GroundActive());
@@ -120,7 +120,7 @@ TEST(oCEntityCpntBasicDynamic, AMoveThatHitsStopsThereAndBouncesTheVelocity)
         o.m_pSettings->m_fBounceFactor = r.m_fBounce;
         oCEntityCpntBasicDynamic* p = o.Start(oCVec3(0.0f, 1.0f, 0.0f));
         p->m_oVelocity.m_v3Value = oCVec3(1.0f, -2.0f, 0.0f);
-        o.m_pEntity->MoveTo(r.m_v3To);
+        EXPECT_TRUE(o.m_pEntity->MoveTo(r.m_v3To));
         EXPECT_NEAR(o.m_pEntity->GetPosition().m_fY, r.m_v3Destination.m_fY, 1e-4f) << sWhat;
         ExpectVec3(p->GetVelocity().m_v3Value, r.m_v3Velocity, sWhat.c_str());
         EXPECT_EQ(p->m_bGrounded, r.m_bGrounded) << sWhat;
@@ -266,7 +266,7 @@ TEST(oCEntityCpntBasicDynamic, ActivationLeavesOneModifierOfEachKindAndCollision
     oFree.m_pSettings->m_bTestCollision = false;
     oCEntityCpntBasicDynamic* pFree = oFree.Start(oCVec3());
     EXPECT_FALSE(pFree->m_bGrounded);
-    oFree.m_pEntity->MoveTo(oCVec3(0.0f, -3.0f, 0.0f));
+    EXPECT_TRUE(oFree.m_pEntity->MoveTo(oCVec3(0.0f, -3.0f, 0.0f)));
     EXPECT_EQ(oFree.m_pEntity->GetPosition(), oCVec3(0.0f, -3.0f, 0.0f));
     EXPECT_FALSE(pFree->m_bGrounded);
 }

@@ -333,7 +333,7 @@ TEST(oCEntityCpntCharacterLocomotion, ImpulsesAndTeleportsReachTheStates)
     for (int i = 0; i < 30; ++i)
         o.Frame(Frame);
     ASSERT_EQ(pMove->GetMoveSpeed(), 3.0f);
-    o.m_pEntity->Teleport(oCVec3(5.0f, 0.0f, 5.0f), oHeadingToQuaternion(1.0f));
+    EXPECT_TRUE(o.m_pEntity->Teleport(oCVec3(5.0f, 0.0f, 5.0f), oHeadingToQuaternion(1.0f)));
     EXPECT_TRUE(pMove->IsMoving());
     EXPECT_EQ(pMove->GetMoveSpeed(), 0.0f);
     EXPECT_NEAR(pMove->GetSteeringAngle().GetHeading(), 1.0f, 1e-5f);
@@ -348,7 +348,7 @@ TEST(oCEntityCpntCharacterLocomotion, ImpulsesAndTeleportsReachTheStates)
     EXPECT_EQ(pMove->GetMoveVector(), oCVec3());
     EXPECT_FALSE(pMove->IsMoving() || pMove->IsIdle());
     o.m_pEntity->ApplyImpulse(oCVec3(2.0f, 0.0f, 0.0f), oCVec3());
-    o.m_pEntity->Teleport(oCVec3(), oCQuaternion());
+    EXPECT_TRUE(o.m_pEntity->Teleport(oCVec3(), oCQuaternion()));
     EXPECT_FALSE(pMove->IsMoving());
     EXPECT_EQ(pMove->GetMoveVector(), oCVec3());
     EXPECT_EQ(o.m_pEntity->m_oImpulseListeners.Count(), 0u);

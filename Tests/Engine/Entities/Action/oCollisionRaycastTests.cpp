@@ -141,7 +141,7 @@ TEST(oCEntityCpntCollisionEntityRaycast, StopsMovesShortOfWhatTheyHit)
         PickCpnt(p->m_oTarget, "Struck");
         o.Spawn(r.m_v3From);
         Journal().clear();
-        o.m_pEntity->MoveTo(r.m_v3To);
+        EXPECT_TRUE(o.m_pEntity->MoveTo(r.m_v3To));
         ExpectVec3(o.m_pEntity->GetPosition(), r.m_v3After, r.m_pWhat);
         EXPECT_EQ(o.Struck(), r.m_bStruck ? 1 : 0) << r.m_pWhat;
     }
@@ -150,12 +150,12 @@ TEST(oCEntityCpntCollisionEntityRaycast, StopsMovesShortOfWhatTheyHit)
     auto* p = o.Add<oCEntityCpntCollisionEntityRaycastSettings>("Guard");
     p->m_oFilter = oPhysicFilterAll;
     o.Spawn();
-    o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f)));
     ExpectVec3(o.m_pEntity->GetPosition(), oCVec3(0.0f, 0.0f, 10.0f), "inactive");
     EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3()));
     o.Named("Guard")->RequestActivate();
     o.m_oScene.m_pPhysicWorld = nullptr;
-    o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f)));
     ExpectVec3(o.m_pEntity->GetPosition(), oCVec3(0.0f, 0.0f, 10.0f), "no world");
     o.m_oScene.m_pPhysicWorld = &o.m_oWorld3d;
 }

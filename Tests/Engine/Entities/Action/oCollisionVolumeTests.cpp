@@ -1195,7 +1195,7 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, TheRiderFollowsWhatItStandsOn)
     oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
     o.Frame();
     ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rPlatform);
-    rPlatform.Translate(oCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(rPlatform.Translate(oCVec3(0.0f, 0.0f, 1.0f)));
     ExpectVec3(rRider.GetPosition(), oCVec3(1.0f, 0.4f, 1.0f), "moved with the carrier");
     o.Frame();
     ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rPlatform);
@@ -1221,7 +1221,7 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, TheRiderFollowsWhatItStandsOn)
     o.Frame();
     EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
     const oCVec3 v3Free = rRider.GetPosition();
-    rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f)));
     ExpectVec3(rRider.GetPosition(), v3Free, "no longer carried");
 }
 
@@ -1236,7 +1236,7 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ARiderThatDespawnsLeavesTheCarrier
     EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners + 1);
     rRider.Despawn();
     EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners);
-    rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(rPlatform.SetOrientation(YawQuaternion(0.5f)));
 }
 
@@ -1483,7 +1483,7 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ItSwitchesCarriersAndAThresholdOfO
         o.Frame();
         EXPECT_EQ(o.Linker(rRider)->GetCarrier(), &rSecond) << "the new carrier";
         EXPECT_EQ(rFirst.m_oOrientationListeners.Count(), uListeners) << "the old one is left";
-        rSecond.Translate(oCVec3(0.0f, 0.0f, 2.0f));
+        EXPECT_TRUE(rSecond.Translate(oCVec3(0.0f, 0.0f, 2.0f)));
         ExpectVec3(rRider.GetPosition(), oCVec3(1.0f, 0.4f, 2.0f), "carried by the new one");
     }
     // Standing needs a normal strictly below minus the threshold: the flat

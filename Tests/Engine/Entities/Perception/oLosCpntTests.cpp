@@ -374,12 +374,12 @@ TEST(oCEntityCpntLineOfSight, OnlyTeleportsRebuildUnlessItRebuildsEveryFrame)
         else
             EXPECT_EQ(Points(pArea->GetAreaPoints()), sBuilt);
         EXPECT_EQ(pArea->GetNode()->GetTranslation().m_fZ, bEachFrame ? -30.0f : 0.0f);
-        pEntity->Teleport(oCVec3(0.0f, 0.0f, 0.0f), oCQuaternion());
+        EXPECT_TRUE(pEntity->Teleport(oCVec3(0.0f, 0.0f, 0.0f), oCQuaternion()));
         oScene.Frame(0.1f);
         EXPECT_EQ(Points(pArea->GetAreaPoints()), sBuilt) << bEachFrame;
         EXPECT_EQ(pArea->GetNode()->GetTranslation().m_fZ, 0.0f);
         pArea->Deactivate();
-        pEntity->Teleport(oCVec3(0.0f, 0.0f, -30.0f), oCQuaternion());
+        EXPECT_TRUE(pEntity->Teleport(oCVec3(0.0f, 0.0f, -30.0f), oCQuaternion()));
         oScene.Frame(0.1f);
         EXPECT_EQ(Points(pArea->GetAreaPoints()), sBuilt) << bEachFrame;
     }
@@ -603,7 +603,7 @@ TEST(oCEntityCpntLineOfSight, AGraphThatEndsFirstTakesTheAreasNodesAndTheAreaFor
             EXPECT_EQ(pArea->GetMesh().GetNode(), nullptr) << pWhat;
             EXPECT_EQ(pArea->GetMesh().GetGraphicObject(), nullptr) << pWhat;
             // A teleport rebuilds the area and its mesh without a node.
-            pEntity->Teleport(oCVec3(2.0f, 0.0f, 2.0f), oCQuaternion());
+            EXPECT_TRUE(pEntity->Teleport(oCVec3(2.0f, 0.0f, 2.0f), oCQuaternion()));
             EXPECT_EQ(pArea->GetAreaPoints().Count(), 4u) << pWhat;
             if (bSpawnAgain)
             {

@@ -984,7 +984,188 @@ TEST_F(oCLevelManagerTest, TheSubLevelsTakenForAFoundDependencyGoBackWhenItsOwne
     Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
 }
 
-TEST_F(oCLevelManagerTest, AReleaseWhoseDropCallbackUnloadsTheRecordBeingReleasedEndsItsWalk)
+// P names S1 and S2 as sub-levels and is loaded twice, the first time while
+// S1 could not be read: S1 holds one count, S2 two. Unloading P once drops
+// S1, whose callback acts while P's sub-levels are walked.
+TEST_F(oCLevelManagerTest, ASubLevelDropCallbackThatUnloadsTheRecordBeingReleasedLeavesNoCountBehind)
+{
+    enum class EDeed
+    {
+        UnloadP, // P goes: its own release gives back its first load's count
+        LoadT,
+        UnloadPAndLoadP, // P's new record may be made in the freed one's storage
+    };
+    const struct
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped; // keys without the case's number
+        std::vector<std::string> m_vsHeld; // newest first
+    } aCases[] = {
+        {"unload P", EDeed::UnloadP, {"S1", "P", "S2"}, {}},
+        {"load another", EDeed::LoadT, {"S1"}, {"T.level.ot:1/0/0", "P:1/0/0", "S2:0/0/1"}},
+        {"unload P and load it again", EDeed::UnloadPAndLoadP, {"S1", "P"}, {"P:1/0/0", "S1:0/0/1", "S2:0/0/1"}},
+    };
+    std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
+    const auto fnKey = [](const char* a_pName, std::size_t a_uCase) {
+        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        mFiles[fnKey("P", i)] = LevelWith({"p"}, {fnKey("S1", i), fnKey("S2", i)});
+        mFiles[fnKey("S2", i)] = LevelWith({"s"});
+    }
+    Mount(mFiles);
+    Manager().SetTolerant(true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey("S1", i)), LevelWith({"s"})));
+    Remount();
+    Manager().SetTolerant(false);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        EDeed m_eDeed;
+        std::string m_sP;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+            pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            switch (pSelf->m_eDeed)
+            {
+                case EDeed::UnloadP: pSelf->m_pTest->Unload(pSelf->m_sP.c_str()); break;
+                case EDeed::LoadT: EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot")); break;
+                case EDeed::UnloadPAndLoadP:
+                    pSelf->m_pTest->Unload(pSelf->m_sP.c_str());
+                    EXPECT_TRUE(pSelf->m_pTest->Load(pSelf->m_sP.c_str()));
+                    break;
+            }
+        }
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const auto& rCase = aCases[i];
+        SCOPED_TRACE(rCase.m_pName);
+        const std::string sNumber = "_" + std::to_string(i) + ".";
+        oSHandler oHandler{this, rCase.m_eDeed, fnKey("P", i), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        Unload(fnKey("P", i).c_str());
+        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : rCase.m_vsHeld)
+        {
+            const std::size_t uColon = rsHeld.find(':');
+            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
+                                                  : fnKey(rsHeld.substr(0, uColon).c_str(), i) + rsHeld.substr(uColon));
+        }
+        EXPECT_EQ(vsHeld, vsExpected);
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        if (rCase.m_eDeed == EDeed::LoadT)
+            Unload("T.level.ot");
+    }
+}
+
+// P depends on D and names S as a sub-level; it is loaded twice, the first
+// time while D could not be read. Unloading P once drops D, whose callback
+// acts while P's dependencies are released, before its sub-levels are.
+TEST_F(oCLevelManagerTest, ADependencyDropCallbackThatDestroysTheRecordBeingReleasedStillGivesBackItsSubLevels)
+{
+    enum class EDeed
+    {
+        UnloadP, // P goes: its own release gives back its first load's count of S
+        LoadT,
+    };
+    const struct
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped;
+        std::vector<std::string> m_vsHeld; // newest first
+    } aCases[] = {
+        {"unload P", EDeed::UnloadP, {"D", "P", "S"}, {}},
+        {"load another", EDeed::LoadT, {"D"}, {"T.level.ot:1/0/0", "P:1/0/0", "S:0/0/1"}},
+    };
+    std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
+    const auto fnKey = [](const char* a_pName, std::size_t a_uCase) {
+        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        mFiles[fnKey("P", i)] = LevelWith({"p"}, {fnKey("S", i)}, {fnKey("D", i)});
+        mFiles[fnKey("S", i)] = LevelWith({"s"});
+    }
+    Mount(mFiles);
+    Manager().SetTolerant(true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey("D", i)), LevelWith({"d"})));
+    Remount();
+    Manager().SetTolerant(false);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        EDeed m_eDeed;
+        std::string m_sP;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+            pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            if (pSelf->m_eDeed == EDeed::UnloadP)
+                pSelf->m_pTest->Unload(pSelf->m_sP.c_str());
+            else
+                EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot"));
+        }
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const auto& rCase = aCases[i];
+        SCOPED_TRACE(rCase.m_pName);
+        const std::string sNumber = "_" + std::to_string(i) + ".";
+        oSHandler oHandler{this, rCase.m_eDeed, fnKey("P", i), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        Unload(fnKey("P", i).c_str());
+        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : rCase.m_vsHeld)
+        {
+            const std::size_t uColon = rsHeld.find(':');
+            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
+                                                  : fnKey(rsHeld.substr(0, uColon).c_str(), i) + rsHeld.substr(uColon));
+        }
+        EXPECT_EQ(vsHeld, vsExpected);
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        if (rCase.m_eDeed == EDeed::LoadT)
+            Unload("T.level.ot");
+    }
+}
+
+TEST_F(oCLevelManagerTest, AReleaseWhoseDropCallbackUnloadsTheRecordBeingReleasedStillGivesBackItsOtherLinks)
 {
     // Each case's A<n> depends on D<n> and E<n> and names a missing
     // sub-level; it was loaded while D<n> could not be read. In the second,
@@ -1005,12 +1186,13 @@ TEST_F(oCLevelManagerTest, AReleaseWhoseDropCallbackUnloadsTheRecordBeingRelease
         std::vector<std::string> m_vsDropped; // keys without the case's number
         std::vector<std::string> m_vsHeld; // newest first
     };
-    // When A goes, its own release gives back one count of E, and the walk
-    // over A's freed links ends: E keeps the count this load took.
+    // When A goes, its own release gives back the count of E its first load
+    // took, and the failed load's release gives back its own: E is dropped.
+    // A loaded again (and failing again) takes and gives back one more.
     const oSCase aCases[] = {
-        {"unload A", EDeed::UnloadA, {"D", "A"}, {"E:0/1/0"}},
+        {"unload A", EDeed::UnloadA, {"D", "A", "E"}, {}},
         {"load another", EDeed::LoadT, {"D"}, {"T.level.ot:1/0/0", "A:1/0/0", "E:0/1/0"}},
-        {"unload A and load it again", EDeed::UnloadAAndLoadA, {"D", "A", "D"}, {"E:0/1/0"}},
+        {"unload A and load it again", EDeed::UnloadAAndLoadA, {"D", "A", "D", "E"}, {}},
         {"end the scene", EDeed::EndScene, {"D"}, {}},
     };
     std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};

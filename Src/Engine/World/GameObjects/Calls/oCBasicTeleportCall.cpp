@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/Calls/oCBasicTeleportCall.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -40,12 +41,16 @@ void oCBasicTeleportCall::Invoke()
         return;
     const oCQuaternion qRotation = pDestination->GetWorldRotation();
     const bool bApplyRotation = m_bApplyRotation;
+    // The object's own setters may call out (an entity spawner teleports its
+    // entity) and destroy it, as may a listener (or the destination, or this
+    // call).
+    const oCLifeGuard oObjectAlive(pObject->GetObjectLife());
     pObject->SetWorldPosition(pDestination->GetWorldPosition());
-    // A listener may destroy the object (or the destination, or this call).
-    if (!pObject->NotifyMoveListeners(oCGameObject::PositionChanged) || !bApplyRotation)
+    if (!oObjectAlive.IsAlive() || !pObject->NotifyMoveListeners(oCGameObject::PositionChanged) || !bApplyRotation)
         return;
     pObject->SetWorldRotation(qRotation);
-    (void)pObject->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
+    if (oObjectAlive.IsAlive())
+        (void)pObject->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCBasicTeleportCall::AppendLabel(oCString& a_rsOut) const

@@ -77,18 +77,25 @@ void oCGoBoneAttach::Apply()
         if (!m_bApplyZ)
             v3Target.m_fZ = v3Current.m_fZ;
     }
-    pAttached->SetWorldPosition(v3Target);
-    // The listeners may destroy the object that embeds this record, or the
-    // attached object: after them only what survived is touched.
+    // The attached object's own setters may call out (an entity spawner
+    // teleports its entity), as may the listeners: either may destroy the
+    // object that embeds this record, or the attached object. After them
+    // only what survived is touched.
     oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oPlacedAlive(pAttached->GetObjectLife());
+    pAttached->SetWorldPosition(v3Target);
+    if (!oAlive.IsAlive() || !oPlacedAlive.IsAlive())
+        return;
     const bool bAttachedAlive = pAttached->NotifyTransformListeners(oCGameObject::PositionChanged);
     if (!oAlive.IsAlive() || !bAttachedAlive || !m_bApplyRotation)
         return;
     pAttached = m_pAttached.GetTarget();
     if (!pAttached)
         return;
+    const oCLifeGuard oTurnedAlive(pAttached->GetObjectLife());
     pAttached->SetWorldRotation(qTarget);
-    (void)pAttached->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
+    if (oTurnedAlive.IsAlive())
+        (void)pAttached->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCGoBoneAttach::DebugDraw(oIDebugDrawer& a_rDrawer) const

@@ -1,6 +1,7 @@
 #include "Engine/World/GameObjects/Standard/oCLocalTransformGo.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oVectorSerialize.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
@@ -142,20 +143,25 @@ void oCLocalTransformGo::_ApplyTransform(const oSTime& /*a_rTime*/)
     oCGameObject* pTarget = m_pLocalTransformedGo.GetTarget();
     if (!pTarget)
         return;
+    // The target's own setters may call out (an entity spawner teleports its
+    // entity), as may its listeners: either may destroy the target, or this
+    // object.
+    const oCLifeGuard oAlive(GetObjectLife());
+    const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
     if (m_bTranslationDirty)
     {
         m_bTranslationDirty = false;
         pTarget->SetWorldPosition(ComposedPosition());
-        // A listener may destroy the target, or this object.
-        const oCLifeGuard oAlive(GetObjectLife());
-        if (!pTarget->NotifyMoveListeners(oCGameObject::PositionChanged) || !oAlive.IsAlive())
+        if (!oTargetAlive.IsAlive() || !pTarget->NotifyMoveListeners(oCGameObject::PositionChanged) ||
+            !oAlive.IsAlive())
             return;
     }
     if (m_bRotationDirty)
     {
         m_bRotationDirty = false;
         pTarget->SetWorldRotation(ComposedRotation());
-        (void)pTarget->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
+        if (oTargetAlive.IsAlive())
+            (void)pTarget->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
     }
 }
 

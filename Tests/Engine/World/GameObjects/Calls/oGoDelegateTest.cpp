@@ -484,6 +484,92 @@ TEST(oCBasicTeleportCall, EndsWhenAMoveListenerDestroysTheObject)
     EXPECT_EQ(oDoom.m_pDoomed, nullptr);
 }
 
+// An object's own position or rotation setter may call out (an entity
+// spawner teleports its entity, whose listeners run) and destroy it: the
+// teleport then ends, and nothing more of the object is touched.
+TEST(oCBasicTeleportCall, EndsWhenTheObjectsOwnSetterDestroysIt)
+{
+    enum class oEStep
+    {
+        None,
+        Position,
+        Rotation,
+    };
+    // Destroys itself in the setter of the step named.
+    struct oCDoomedGo : oCDelegateTestGo
+    {
+        oSDelegateWorld* m_pWorld = nullptr;
+        oEStep m_eDoomedAt = oEStep::None;
+        oCDoomedGo** m_ppSelf = nullptr;
+        void Doom(oEStep a_eStep)
+        {
+            if (a_eStep != m_eDoomedAt)
+                return;
+            m_pWorld->m_oOwner.m_vpObjects.Remove(this);
+            *m_ppSelf = nullptr;
+            delete this;
+        }
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCDelegateTestGo::SetWorldPosition(a_rv3Position);
+            Doom(oEStep::Position);
+        }
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCDelegateTestGo::SetWorldRotation(a_rqRotation);
+            Doom(oEStep::Rotation);
+        }
+    };
+    struct oSHeard
+    {
+        int m_iMoves = 0;
+        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSHeard*>(a_p)->m_iMoves; }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEStep m_eDoomedAt;
+        int m_iMoves; // the object's move listeners told
+    } aCases[] = {
+        {"kept", oEStep::None, 2},
+        {"destroyed at its position", oEStep::Position, 0},
+        {"destroyed at its rotation", oEStep::Rotation, 1},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSDelegateWorld oWorld;
+        oWorld.m_oOther.m_v3Position = oCVec3(4.0f, 5.0f, 6.0f);
+        oWorld.m_oOther.m_qRotation.SetFromDirectionAndUp(oCVec3(1.0f, 0.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
+        oCDoomedGo* pDoomed = new oCDoomedGo;
+        pDoomed->m_pWorld = &oWorld;
+        pDoomed->m_eDoomedAt = r.m_eDoomedAt;
+        pDoomed->m_ppSelf = &pDoomed;
+        pDoomed->SetName(oCString("Doomed"));
+        oWorld.m_oOwner.m_vpObjects.Add(pDoomed);
+        oSHeard oHeard;
+        const oSGoTransformListener oListener{&oHeard, &oSHeard::Moved};
+        pDoomed->SetTransformListener(oListener, oListener, true);
+        oCGameCallTestScene oTest;
+        oTest.m_oSignal.SetOwner(&oWorld.m_oOwner);
+        auto* pCall = NewGameCallObject<oCBasicTeleportCall>();
+        pCall->m_pObject.SetPath(oSStringRef("Doomed"));
+        pCall->m_pDestination.SetPath(oSStringRef("Other"));
+        pCall->m_bApplyRotation = true;
+        oTest.m_oSignal.AddCall(pCall);
+        oTest.m_oSignal.Trigger(oTest.Context());
+        oTest.Advance(0.1f);
+        EXPECT_EQ(pDoomed == nullptr, r.m_eDoomedAt != oEStep::None);
+        EXPECT_EQ(oHeard.m_iMoves, r.m_iMoves);
+        if (pDoomed != nullptr)
+        {
+            EXPECT_EQ(pDoomed->m_v3Position.m_fX, 4.0f);
+            oWorld.m_oOwner.m_vpObjects.Remove(pDoomed);
+            delete pDoomed;
+        }
+    }
+}
+
 TEST(oCBasicTeleportCall, ChecksReportEmptyAndMissingPointers)
 {
     oSDelegateWorld oWorld;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -298,6 +300,99 @@ TEST(oCGoBoneAttach, TheFollowRotationTurnsAfterTheBone)
     const oCQuaternion qRotation = oScene.m_oSword.GetWorldRotation();
     EXPECT_NEAR(std::fabs(qRotation.m_fY), 1.0f, 1e-5f);
     EXPECT_NEAR(qRotation.m_fW, 0.0f, 1e-5f);
+}
+
+// The attached object's own setters may call out (an entity spawner
+// teleports its entity) and destroy it, or the object embedding the record:
+// the attach ends, and nothing more of what went is touched.
+TEST(oCGoBoneAttach, AnAttachedObjectsOwnSetterThatDestroysItOrTheRecordEndsTheAttach)
+{
+    enum class oEStep
+    {
+        None,
+        Position,
+        Rotation,
+    };
+    struct oCHookedPlaced : oCPlacedObject
+    {
+        oEStep m_eAt = oEStep::None;
+        std::function<void()> m_fnHook;
+        void Hook(oEStep a_eStep)
+        {
+            if (a_eStep == m_eAt && m_fnHook)
+                std::exchange(m_fnHook, nullptr)();
+        }
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCPlacedObject::SetWorldPosition(a_rv3Position);
+            Hook(oEStep::Position);
+        }
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCPlacedObject::SetWorldRotation(a_rqRotation);
+            Hook(oEStep::Rotation);
+        }
+    };
+    struct oSMoves
+    {
+        int m_iCount = 0;
+        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSMoves*>(a_p)->m_iCount; }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEStep m_eAt;
+        bool m_bDestroysAttached; // else the record
+        int m_iTold; // the attached object's transform listeners told
+    } aCases[] = {
+        {"kept", oEStep::None, true, 2},
+        {"attached destroyed at its position", oEStep::Position, true, 0},
+        {"attached destroyed at its rotation", oEStep::Rotation, true, 1},
+        {"record destroyed at the attached's position", oEStep::Position, false, 0},
+        {"record destroyed at the attached's rotation", oEStep::Rotation, false, 2},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSBoneScene oScene;
+        auto* pPlaced = new oCHookedPlaced;
+        pPlaced->SetName(oCString("Placed"));
+        oScene.m_oOwner.m_oObjects["Placed"] = pPlaced;
+        oSMoves oMoves;
+        const oSGoTransformListener oListener{&oMoves, &oSMoves::Moved};
+        pPlaced->SetTransformListener(oListener, oListener, true);
+        auto* pAttach = new oCGoBoneAttach;
+        pAttach->Init(&oScene.m_oOwner);
+        pAttach->m_oBone.m_pBoneOwner.SetPath(oSStringRef("scene:Hero"));
+        pAttach->m_oBone.m_sBoneName = oCString("Hand");
+        pAttach->m_pAttached.SetPath(oSStringRef("scene:Placed"));
+        pAttach->Link();
+        pAttach->Resolve();
+        ASSERT_TRUE(pAttach->IsReady());
+        const oCLifeGuard oPlacedAlive(pPlaced->GetObjectLife());
+        bool bAttachGone = false;
+        pPlaced->m_eAt = r.m_eAt;
+        if (r.m_bDestroysAttached)
+            pPlaced->m_fnHook = [&oScene, pPlaced] {
+                oScene.m_oOwner.m_oObjects.erase("Placed");
+                delete pPlaced;
+            };
+        else
+            pPlaced->m_fnHook = [pAttach, &bAttachGone] {
+                delete pAttach;
+                bAttachGone = true;
+            };
+        pAttach->Apply();
+        EXPECT_EQ(oMoves.m_iCount, r.m_iTold);
+        EXPECT_EQ(oPlacedAlive.IsAlive(), r.m_eAt == oEStep::None || !r.m_bDestroysAttached);
+        if (!bAttachGone)
+            delete pAttach;
+        if (oPlacedAlive.IsAlive())
+        {
+            oScene.m_oOwner.m_oObjects.erase("Placed");
+            delete pPlaced;
+        }
+    }
 }
 
 TEST(oCGoBoneAttach, AnAttachThatIsNotReadyMovesNothing)

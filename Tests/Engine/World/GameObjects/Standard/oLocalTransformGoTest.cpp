@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace oLocalTransformGoTest
 {
@@ -129,6 +132,97 @@ TEST_F(oCLocalTransformFixture, TheTargetTakesTheComposedTransformWhenSomethingC
 
 // One Euler angle replaced, the two others kept; 90 degrees of pitch sits
 // at the asin limit and stays defined.
+// A target whose own setters call out (an entity spawner teleports its
+// entity) may be destroyed there, or destroy the local transform: the push
+// ends, and nothing more of what went is touched.
+TEST_F(oCLocalTransformFixture, ATargetsOwnSetterThatDestroysItOrThisObjectEndsThePush)
+{
+    enum class oEStep
+    {
+        None,
+        Position,
+        Rotation,
+    };
+    struct oCHookedTargetGo : oCDummyGo
+    {
+        oEStep m_eAt = oEStep::None;
+        std::function<void()> m_fnHook;
+        void Hook(oEStep a_eStep)
+        {
+            if (a_eStep == m_eAt && m_fnHook)
+                std::exchange(m_fnHook, nullptr)();
+        }
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCDummyGo::SetWorldPosition(a_rv3Position);
+            Hook(oEStep::Position);
+        }
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCDummyGo::SetWorldRotation(a_rqRotation);
+            Hook(oEStep::Rotation);
+        }
+    };
+    struct oSMoves
+    {
+        int m_iCount = 0;
+        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSMoves*>(a_p)->m_iCount; }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEStep m_eAt;
+        bool m_bDestroysTarget; // else this object
+        int m_iMoves; // the target's move listeners told
+    } aCases[] = {
+        {"kept", oEStep::None, true, 2},
+        {"target destroyed at its position", oEStep::Position, true, 0},
+        {"target destroyed at its rotation", oEStep::Rotation, true, 1},
+        {"this object destroyed at the target's position", oEStep::Position, false, 1},
+    };
+    int iCase = 0;
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        const std::string sName = "Hooked" + std::to_string(iCase++);
+        auto* pTarget = new oCHookedTargetGo;
+        pTarget->SetName(oCString(sName.c_str()));
+        m_pLevel->m_oLevel.AddObject(pTarget);
+        oSMoves oMoves;
+        const oSGoTransformListener oListener{&oMoves, &oSMoves::Moved};
+        pTarget->SetTransformListener(oListener, oListener, true);
+        oCLocalTransformGo* pLocal = NewLocal(("level:" + sName).c_str(), true);
+        ASSERT_TRUE(pLocal->Sc_IsActive());
+        const oCLifeGuard oTargetAlive(pTarget->GetObjectLife());
+        const oCLifeGuard oLocalAlive(pLocal->GetObjectLife());
+        pTarget->m_eAt = r.m_eAt;
+        // The target is made with new, the local through its meta class.
+        const auto fnDestroyTarget = [this, pTarget] {
+            m_pLevel->m_oLevel.RemoveObject(pTarget);
+            delete pTarget;
+        };
+        const auto fnDestroyLocal = [this, pLocal] {
+            m_pLevel->m_oLevel.RemoveObject(pLocal);
+            oDestroySerializable(pLocal);
+        };
+        if (r.m_bDestroysTarget)
+            pTarget->m_fnHook = fnDestroyTarget;
+        else
+            pTarget->m_fnHook = fnDestroyLocal;
+        Advance();
+        EXPECT_EQ(oMoves.m_iCount, r.m_iMoves);
+        EXPECT_EQ(oTargetAlive.IsAlive(), r.m_eAt == oEStep::None || !r.m_bDestroysTarget);
+        EXPECT_EQ(oLocalAlive.IsAlive(), r.m_eAt == oEStep::None || r.m_bDestroysTarget);
+        if (oLocalAlive.IsAlive())
+            fnDestroyLocal();
+        if (oTargetAlive.IsAlive())
+        {
+            pTarget->m_fnHook = nullptr;
+            fnDestroyTarget();
+        }
+    }
+}
+
 TEST_F(oCLocalTransformFixture, EulerSettersReplaceOneAngle)
 {
     oCLocalTransformGo* pLocal = NewLocal("level:Target", false);
