@@ -296,6 +296,27 @@ TEST_F(oCQ1BoneSyncTest, AChildOnABoneFollowsTheBoneOfTheLookShownAndOnePastTheM
     KSceneFrameCounter() = 0;
 }
 
+// A look's object deleted other than through the data leaves its lists
+// before a child on one of its bones is placed: no bone moves the child.
+TEST_F(oCQ1BoneSyncTest, ALooksObjectDeletedElsewhereMovesNoChild)
+{
+    oCQ1LeafAdditionnalData* pOnBone = HangOnBone(0, 1);
+    ASSERT_NE(pOnBone, nullptr);
+    KSceneFrameCounter() = 9;
+    m_oParent.m_uStamp = 8;
+    s_oWorld.m_fLook = 1.0f;
+    Synchronise();
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(7.0f, 0.0f, 0.0f));
+    delete m_apAnim[1];
+    m_apAnim[1] = nullptr;
+    m_oSync.SynchroniseLegacyNode(&m_aoChildren[0]);
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_pData->GetObjectCount(), 1u);
+    Synchronise();
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(0.0f, 0.0f, 0.0f));
+    KSceneFrameCounter() = 0;
+}
+
 TEST_F(oCQ1BoneSyncTest, AnObjectAddedAfterTheMapsWereBuiltGetsItsPose)
 {
     KSceneFrameCounter() = 9;
