@@ -367,7 +367,7 @@ void oCQ1LegacySceneMirror::Create(CSGLeaf* a_pLeaf)
     // Off the main thread the data is made at the leaf's first link, which
     // is queued.
     if (a_pLeaf && m_oChanges.IsMainThread() && a_pLeaf != SceneRoot())
-        CreateData(a_pLeaf);
+        (void)CreateData(a_pLeaf); // the last step: nothing follows
 }
 
 void oCQ1LegacySceneMirror::Attach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf, std::uint8_t a_uBone)

@@ -97,7 +97,7 @@ public:
 private:
     const CSGLeaf* SceneRoot() const;
     // Null when a listener told of the new data's attaches ended it.
-    oCQ1LeafAdditionnalData* CreateData(CSGLeaf* a_pLeaf);
+    [[nodiscard]] oCQ1LeafAdditionnalData* CreateData(CSGLeaf* a_pLeaf);
     void DestroyData(CSGLeaf* a_pLeaf);
     void FreeReleasedData();
     // False when a listener told of an attach ended the data.
