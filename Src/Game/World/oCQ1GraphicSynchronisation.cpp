@@ -374,6 +374,8 @@ const oCMatrix4* oCQ1GraphicSynchronisation::ParentBoneMatrix(const CSGLeaf& a_r
         return nullptr;
     const auto* pParentNode = dynamic_cast<const CAnimatedNode*>(a_rLeaf.m_pParent);
     auto* pParentData = dynamic_cast<oCQ1NodeAdditionnalData*>(oCQ1LegacySceneMirror::DataOf(a_rLeaf.m_pParent));
+    if (pParentData)
+        pParentData->ForgetDeletedObjects();
     if (!pParentNode || !pParentData || pParentData->m_vObjects.empty())
         return nullptr;
     const std::uint32_t uObject = IsExactly(a_fLook, 0.0f) ? 0u : 1u;
@@ -465,6 +467,9 @@ void oCQ1GraphicSynchronisation::SynchroniseNode(CSGLeaf* a_pLeaf, float a_fLook
     // Told by the data's own kind and the legacy class word (no run-time
     // type search per leaf and frame).
     auto* pNodeData = a_pLeaf->IsNode() ? pData->AsNodeData() : nullptr;
+    // An object deleted elsewhere leaves the lists before they are read.
+    if (pNodeData)
+        pNodeData->ForgetDeletedObjects();
     const auto* pAnimated =
         a_pLeaf->IsKindOf(CAnimatedNode::ClassWord) ? static_cast<const CAnimatedNode*>(a_pLeaf) : nullptr;
     oCBasic3dGraphNode& rNode = pData->m_oNode;
@@ -495,9 +500,12 @@ void oCQ1GraphicSynchronisation::SynchroniseNode(CSGLeaf* a_pLeaf, float a_fLook
         {
             const int iLook = i < pNodeData->m_vLooks.size() ? pNodeData->m_vLooks[i] : 0;
             const bool bVisible = (iLook == 0 && bOriginalShows) || (iLook == 1 && bRemasterShows);
-            if (i < pNodeData->m_vMeshes.size())
-                pNodeData->SetMeshVisible(pNodeData->m_vMeshes[i].Get(), bVisible);
-            if (bVisible && bDrawn && pAnimated)
+            // The graph's listeners told of the attach or detach may end
+            // the data (its leaf's subtree waits for the next frame) or
+            // take entries out.
+            if (i < pNodeData->m_vMeshes.size() && !pNodeData->SetMeshVisible(pNodeData->m_vMeshes[i].Get(), bVisible))
+                return;
+            if (bVisible && bDrawn && pAnimated && i < pNodeData->m_vObjects.size())
                 CopyPose(*pNodeData, i, *pAnimated);
         }
     }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -56,7 +58,9 @@ void oCQ1NodeAdditionnalData::Detach()
     // A detach's hooks may remove, add or delete meshes, or end the data:
     // each entry there at the start is guarded, one that went is passed
     // over, one added meanwhile is taken off by the next round (a round
-    // does not come back to an entry it walked).
+    // does not come back to an entry it walked). A hook that adds at every
+    // detach would never let the rounds end: past MaxDetachRounds the data
+    // takes no new mesh, and one last round takes off what is left.
     const oCLifeGuard oData(m_oNode.GetLifeAnchor());
     std::vector<const oCLifeAnchor*> vpEntries;
     std::unique_ptr<oCLifeGuardArray> pEntries = std::make_unique<oCLifeGuardArray>(0);
@@ -70,13 +74,19 @@ void oCQ1NodeAdditionnalData::Detach()
     };
     const auto HasObjectToTakeOff = [&]
     {
+        ForgetDeletedObjects();
         for (std::size_t i = 0; i < m_vObjects.size(); ++i)
             if (m_vObjects[i]->GetNode() == &m_oNode && !WasWalked(m_vpEntries[i].get()))
                 return true;
         return false;
     };
-    while (HasObjectToTakeOff())
+    for (std::uint32_t uRound = 0; uRound <= MaxDetachRounds + 1 && HasObjectToTakeOff(); ++uRound)
     {
+        if (uRound == MaxDetachRounds + 1)
+        {
+            std::fprintf(stderr, "Mirror: the hooks of a node's Detach kept adding meshes; it takes no more\n");
+            m_bTakesNoMesh = true;
+        }
         const std::size_t uCount = m_vpEntries.size();
         pEntries = std::make_unique<oCLifeGuardArray>(std::uint32_t(uCount));
         oCLifeGuardArray& oEntries = *pEntries;
@@ -88,21 +98,25 @@ void oCQ1NodeAdditionnalData::Detach()
         }
         for (std::size_t k = 0; k < uCount; ++k)
         {
+            // A hook deleted an object: the lists forget it (its entry's
+            // guard goes with it).
+            ForgetDeletedObjects();
             if (!oEntries.IsAlive(std::uint32_t(k)))
                 continue;
             oCGraphic3dObject* pObject = m_vObjects[IndexOfEntry(vpEntries[k])];
             if (pObject->GetNode() != &m_oNode)
                 continue;
-            const oCLifeGuard oObject(pObject->GetLifeAnchor());
             (void)m_oNode.DetachObject(pObject); // a teardown goes on
             if (!oData.IsAlive())
                 return; // a hook ended the data: its own Detach did the rest
-            // A hook deleted the object: the lists forget it.
-            if (!oObject.IsAlive() && oEntries.IsAlive(std::uint32_t(k)))
-                EraseEntry(IndexOfEntry(vpEntries[k]));
         }
     }
     oCQ1LeafAdditionnalData::Detach();
+    if (!oData.IsAlive())
+        return;
+    // What the leaf's Detach deleted (an object a hook put back on the
+    // node) is not deleted again.
+    ForgetDeletedObjects();
     for (oCGraphic3dObject* pObject : m_vObjects)
     {
         pObject->m_oOverrides = oSMaterialOverrideTable();
@@ -118,6 +132,15 @@ void oCQ1NodeAdditionnalData::Detach()
     m_vColors.clear();
     m_vColorParams.clear();
     m_vpEntries.clear();
+    m_vObjectRefs.clear();
+    m_bTakesNoMesh = false;
+}
+
+void oCQ1NodeAdditionnalData::ForgetDeletedObjects()
+{
+    for (std::size_t i = m_vObjectRefs.size(); i-- > 0;)
+        if (m_vObjectRefs[i].IsGone())
+            EraseEntry(i);
 }
 
 int oCQ1NodeAdditionnalData::FindMesh(const oCGeometry* a_pGeometry) const
@@ -142,7 +165,8 @@ oCGraphic3dObject* oCQ1AnimNodeAdditionnalData::NewObject(const oCGeometry& a_rG
 
 oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int a_iLook)
 {
-    if (!a_pGeometry || FindMesh(a_pGeometry) >= 0)
+    ForgetDeletedObjects();
+    if (!a_pGeometry || m_bTakesNoMesh || FindMesh(a_pGeometry) >= 0)
         return nullptr;
     oCTResourcePtr<oCGeometry> pMesh;
     pMesh.Assign(a_pGeometry);
@@ -171,6 +195,7 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
     m_vColorParams.push_back(std::move(vpColours));
     m_vVisible.push_back(1); // on the node while the listeners are told
     m_vpEntries.push_back(std::make_unique<oCLifeAnchor>());
+    m_vObjectRefs.emplace_back(pObject);
     const oCLifeAnchor* pEntry = m_vpEntries.back().get();
     const oCLifeGuard oEntry(*pEntry);
     if (m_sName.Length() == 0)
@@ -209,10 +234,12 @@ void oCQ1NodeAdditionnalData::EraseEntry(std::size_t a_uIndex)
     m_vColors.erase(m_vColors.begin() + iIndex);
     m_vColorParams.erase(m_vColorParams.begin() + iIndex);
     m_vpEntries.erase(m_vpEntries.begin() + iIndex);
+    m_vObjectRefs.erase(m_vObjectRefs.begin() + iIndex);
 }
 
 void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
 {
+    ForgetDeletedObjects();
     const int iIndex = FindMesh(a_pGeometry);
     if (iIndex < 0)
         return;
@@ -249,6 +276,7 @@ std::size_t oCQ1NodeAdditionnalData::IndexOfEntry(const oCLifeAnchor* a_pEntry) 
 
 void oCQ1NodeAdditionnalData::SetColour(const std::array<float, 4>& a_rColour)
 {
+    ForgetDeletedObjects();
     for (std::size_t i = 0; i < m_vObjects.size(); ++i)
     {
         m_vColors[i] = a_rColour;
@@ -257,19 +285,30 @@ void oCQ1NodeAdditionnalData::SetColour(const std::array<float, 4>& a_rColour)
     }
 }
 
-void oCQ1NodeAdditionnalData::SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible)
+bool oCQ1NodeAdditionnalData::SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible)
 {
+    ForgetDeletedObjects();
     const int iIndex = FindMesh(a_pGeometry);
-    if (iIndex < 0 || bool(m_vVisible[std::size_t(iIndex)]) == a_bVisible)
-        return;
+    if (iIndex < 0 || bool(m_vVisible[std::size_t(iIndex)]) == a_bVisible || (a_bVisible && m_bTakesNoMesh))
+        return true;
     oCGraphic3dObject* pObject = m_vObjects[std::size_t(iIndex)];
     // What a handler did meanwhile decides: the flag says whether the
     // object is on the node (read from the object, the node is not touched).
+    // The graph's listeners may remove meshes, add some, delete the object
+    // or end the data: the entry is found again by its anchor.
+    const oCLifeAnchor* pEntry = m_vpEntries[std::size_t(iIndex)].get();
+    const oCLifeGuard oData(m_oNode.GetLifeAnchor());
+    const oCLifeGuard oEntry(*pEntry);
     if (a_bVisible)
         (void)m_oNode.AttachObject(pObject);
     else
         (void)m_oNode.DetachObject(pObject);
-    m_vVisible[std::size_t(iIndex)] = pObject->GetNode() == &m_oNode ? 1 : 0;
+    if (!oData.IsAlive())
+        return false;
+    ForgetDeletedObjects();
+    if (oEntry.IsAlive()) // else a handler removed the mesh, or deleted its object
+        m_vVisible[IndexOfEntry(pEntry)] = pObject->GetNode() == &m_oNode ? 1 : 0;
+    return true;
 }
 
 void oCQ1NodeAdditionnalData::ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObject, oCMaterialOverride* a_pOverride)
@@ -282,13 +321,26 @@ void oCQ1NodeAdditionnalData::ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObj
         a_rObject.m_oOverrides.m_apOverrides[k] = a_pOverride;
 }
 
-void oCQ1NodeAdditionnalData::AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
+bool oCQ1NodeAdditionnalData::AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
                                           oCMaterialOverride* a_pMissingOverride, oCMaterialOverride* a_pExtraOverride)
 {
+    const oCLifeGuard oData(m_oNode.GetLifeAnchor());
     oCGraphic3dObject* pOriginal = AddMesh(a_pOriginal, 0);
+    if (!oData.IsAlive())
+        return false;
     if (pOriginal)
         pOriginal->m_fMaxDistance = a_fViewDistance;
+    // The remaster's attach tells the graph's listeners too: the original
+    // stands after it only while its entry and its object both do.
+    std::optional<oCLifeGuard> oOriginalEntry;
+    if (pOriginal)
+        oOriginalEntry.emplace(*m_vpEntries[std::size_t(FindMesh(a_pOriginal))]);
+    const oCTGraphNodeRef<oCGraphic3dObject> oOriginal(pOriginal);
     oCGraphic3dObject* pRemaster = AddMesh(a_pRemaster, 1);
+    if (!oData.IsAlive())
+        return false;
+    if (!oOriginalEntry || !oOriginalEntry->IsAlive() || oOriginal.IsGone())
+        pOriginal = nullptr;
     if (pRemaster)
     {
         pRemaster->m_fMaxDistance = a_fViewDistance;
@@ -301,4 +353,5 @@ void oCQ1NodeAdditionnalData::AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a
         if (a_pMissingOverride)
             ApplyOverrideToSubMeshes(*pOriginal, a_pMissingOverride);
     }
+    return true;
 }

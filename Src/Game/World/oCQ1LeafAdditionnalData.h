@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <array>
 #include <cstdint>
@@ -62,11 +63,18 @@ public:
 
 // The data of a legacy node that carries models: one engine graphic object
 // per geometry added, in parallel lists (index i of every list is object i).
+// An object deleted elsewhere (not through RemoveMesh) leaves the lists at
+// their next use: each entry holds a ref on its object's life anchor, so
+// nothing is called back while the object dies.
 class oCQ1NodeAdditionnalData : public oCQ1LeafAdditionnalData
 {
 public:
     // The view distance of mirrored objects while no root settings give one.
     static constexpr float DefaultViewDistance = 100.0f;
+    // Detach's rounds past the first that take off the objects its hooks
+    // attached meanwhile; past them (one error line) the data takes no new
+    // mesh until the Detach ends.
+    static constexpr std::uint32_t MaxDetachRounds = 16;
     // The missing-model material covers at most this many sub-meshes.
     static constexpr std::uint32_t MaxMissingMaterialSubMeshes = 32;
 
@@ -77,23 +85,37 @@ public:
     // The leaf's Detach, then every geometry released, every graphic object
     // deleted (shown or hidden) and the lists emptied.
     void Detach() override;
+    // Takes out of the lists every entry whose object was deleted (or
+    // another built in its storage) other than through RemoveMesh; the
+    // object is not deleted again. The members below start with it; a
+    // reader of the lists calls it first.
+    void ForgetDeletedObjects();
 
     // A new graphic object of the geometry in a look (0 original, 1
     // remaster), attached to the node; null for a null geometry or one the
     // node holds already, and when the graph's listeners told of the attach
-    // removed the mesh, deleted the object (it is forgotten) or the data.
+    // removed the mesh, deleted the object (it is forgotten) or the data;
+    // null too while a Detach past its rounds takes no new mesh.
     // Sub-mesh k gets override k of its own list, for the first 140
     // sub-meshes (the object's slots); the others get none.
     // Each override has its own "u_Kcolor" (1, 1, 1, 1), listed in the
     // object's colour parameters.
-    oCGraphic3dObject* AddMesh(oCGeometry* a_pGeometry, int a_iLook);
+    [[nodiscard]] oCGraphic3dObject* AddMesh(oCGeometry* a_pGeometry, int a_iLook);
     void RemoveMesh(oCGeometry* a_pGeometry);
-    void SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible);
+    // Shows or hides the geometry's object (attached to the node or taken
+    // off it). The graph's listeners told of it may remove meshes, add some,
+    // delete the object or end the data; false when the data went (nothing
+    // of it is touched then).
+    [[nodiscard]] bool SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible);
     // Both looks of one legacy model: each object found gets the view
     // distance; an original without a remaster marks the node and takes the
     // missing-model override, a remaster takes the extra override (null:
-    // none, as while no root settings are registered).
-    void AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
+    // none, as while no root settings are registered). The graph's
+    // listeners told of an attach may remove meshes, delete objects or the
+    // data: what went is left alone (an original a listener of the
+    // remaster's attach removed or deleted gets nothing more); false when
+    // the data went (nothing of it is touched then).
+    [[nodiscard]] bool AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
                      oCMaterialOverride* a_pMissingOverride, oCMaterialOverride* a_pExtraOverride);
     // Every object's colour and "u_Kcolor" parameters take the colour
     // (marked changed).
@@ -126,6 +148,11 @@ private:
     // One anchor per entry, parallel to the lists and ended with the entry:
     // AddMesh tells by it whether its entry outlived the attach.
     std::vector<std::unique_ptr<oCLifeAnchor>> m_vpEntries;
+    // Each entry's object, by its life anchor (parallel to the lists).
+    std::vector<oCTGraphNodeRef<oCGraphic3dObject>> m_vObjectRefs;
+    // Set by a Detach past its rounds: AddMesh answers null, SetMeshVisible
+    // attaches nothing.
+    bool m_bTakesNoMesh = false;
 };
 
 // The data of a legacy animated node or animated clone: a geometry with a

@@ -165,7 +165,9 @@ oCQ1LeafAdditionnalData* oCQ1LegacySceneMirror::CreateData(CSGLeaf* a_pLeaf)
         // Animated nodes and animated clones get skinned objects.
         auto* pNodeData = dynamic_cast<CAnimatedNode*>(a_pLeaf) ? new oCQ1AnimNodeAdditionnalData(a_pLeaf)
                                                                : new oCQ1NodeAdditionnalData(a_pLeaf);
-        AddModels(a_pLeaf, *pNodeData);
+        // Data a listener told of its attaches ended is not handed out.
+        if (!AddModels(a_pLeaf, *pNodeData))
+            return nullptr;
         pData = pNodeData;
     }
     else
@@ -175,16 +177,16 @@ oCQ1LeafAdditionnalData* oCQ1LegacySceneMirror::CreateData(CSGLeaf* a_pLeaf)
     return pData;
 }
 
-void oCQ1LegacySceneMirror::AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData& a_rData)
+bool oCQ1LegacySceneMirror::AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData& a_rData)
 {
     const float fViewDistance = GetViewDistance();
     oCMaterialOverride* pMissing = oGetMissingFbxOverride();
     const auto Add = [&](const oSQ1LegacyMeshPair* a_pPair) {
         if (!a_pPair)
-            return;
+            return true;
         oCGeometry* pRemaster = a_pPair->m_apLooks[1].Get();
-        a_rData.AddMeshPair(a_pPair->m_apLooks[0].Get(), pRemaster, fViewDistance, pMissing,
-                            GetExtraOverride(pRemaster));
+        return a_rData.AddMeshPair(a_pPair->m_apLooks[0].Get(), pRemaster, fViewDistance, pMissing,
+                                   GetExtraOverride(pRemaster));
     };
     // Clones show their shared model, a sector root nothing, other nodes
     // (animated ones too) every geometry of their list.
@@ -193,14 +195,16 @@ void oCQ1LegacySceneMirror::AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData&
     if (auto* pClone = dynamic_cast<CClone*>(a_pLeaf))
         return Add(FindPair(oELoadKind::Clone, pClone));
     if (dynamic_cast<CSGSectorRoot*>(a_pLeaf))
-        return;
+        return true;
     auto* pNode = dynamic_cast<CNode*>(a_pLeaf);
     if (!pNode)
-        return;
+        return true;
     std::uint32_t uSteps = 0;
     for (CGeometry* pGeometry = pNode->m_pGeometries;
          pGeometry && uSteps++ < CKLoadingManager::MaxLevelObjects; pGeometry = pGeometry->m_pNext)
-        Add(FindPair(oELoadKind::Geometry, pGeometry));
+        if (!Add(FindPair(oELoadKind::Geometry, pGeometry)))
+            return false;
+    return true;
 }
 
 const oSQ1LegacyMeshPair* oCQ1LegacySceneMirror::FindPair(oCQ1LegacySceneChanges::oELoadKind a_eKind,
@@ -363,7 +367,7 @@ void oCQ1LegacySceneMirror::Create(CSGLeaf* a_pLeaf)
     // Off the main thread the data is made at the leaf's first link, which
     // is queued.
     if (a_pLeaf && m_oChanges.IsMainThread() && a_pLeaf != SceneRoot())
-        CreateData(a_pLeaf);
+        (void)CreateData(a_pLeaf); // the last step: nothing follows
 }
 
 void oCQ1LegacySceneMirror::Attach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf, std::uint8_t a_uBone)
@@ -433,8 +437,10 @@ void oCQ1LegacySceneMirror::OnChildAdded(CSGBranch* a_pParent, CSGLeaf* a_pChild
     oCQ1LeafAdditionnalData* pParentData = nullptr;
     if (a_pParent && !bUnderRoot)
         pParentData = CreateData(a_pParent);
+    if (a_pParent && !bUnderRoot && !pParentData)
+        return; // a listener told of the parent's models ended its data
     oCQ1LeafAdditionnalData* pChildData = CreateData(a_pChild);
-    if (!pChildData->m_oNode.RemoveFromParent())
+    if (!pChildData || !pChildData->m_oNode.RemoveFromParent())
         return;
     bool bStands = true;
     if (pRoot)

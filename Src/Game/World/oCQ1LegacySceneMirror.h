@@ -96,10 +96,12 @@ public:
 
 private:
     const CSGLeaf* SceneRoot() const;
-    oCQ1LeafAdditionnalData* CreateData(CSGLeaf* a_pLeaf);
+    // Null when a listener told of the new data's attaches ended it.
+    [[nodiscard]] oCQ1LeafAdditionnalData* CreateData(CSGLeaf* a_pLeaf);
     void DestroyData(CSGLeaf* a_pLeaf);
     void FreeReleasedData();
-    void AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData& a_rData);
+    // False when a listener told of an attach ended the data.
+    [[nodiscard]] bool AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData& a_rData);
 
     // The sink: queued changes run as the main thread's entries would.
     void OnGeometryLoaded(CGeometry* a_pGeometry) override;

@@ -106,19 +106,12 @@ protected:
     {
         return dynamic_cast<oCQ1NodeAdditionnalData*>(oCQ1LegacySceneMirror::DataOf(&a_rLeaf));
     }
-    // Object i of the data becomes a skinned object of its geometry.
-    static oCAnimGraphic3dObject* MakeSkinned(oCQ1NodeAdditionnalData& a_rData, std::uint32_t a_uObject)
+    // Object i of the data: the data of an animated node makes a skinned
+    // object for a geometry with a skeleton.
+    static oCAnimGraphic3dObject* SkinnedObject(oCQ1NodeAdditionnalData& a_rData, std::uint32_t a_uObject)
     {
-        oCGraphic3dObject* pOld = a_rData.m_vObjects[a_uObject];
-        if (a_rData.m_vVisible[a_uObject])
-            EXPECT_TRUE(a_rData.m_oNode.DetachObject(pOld));
-        auto* pAnim = new oCAnimGraphic3dObject();
-        pAnim->SetGeometry(pOld->GetGeometry());
-        pOld->m_oOverrides = oSMaterialOverrideTable();
-        delete pOld;
-        a_rData.m_vObjects[a_uObject] = pAnim;
-        if (a_rData.m_vVisible[a_uObject])
-            EXPECT_NE(a_rData.m_oNode.AttachObject(pAnim), nullptr);
+        auto* pAnim = dynamic_cast<oCAnimGraphic3dObject*>(a_rData.m_vObjects[a_uObject]);
+        EXPECT_NE(pAnim, nullptr);
         return pAnim;
     }
     void Synchronise()
@@ -151,7 +144,7 @@ TEST_F(oCQ1GraphicSyncTest, EachLookShowsItsObjectsAndATransitionShowsBoth)
     m_oRoot.AddChild(&oNode);
     oCQ1NodeAdditionnalData* pData = NodeDataOf(oNode);
     ASSERT_NE(pData, nullptr);
-    pData->AddMeshPair(MakeGeometry(), MakeGeometry(), 100.0f, nullptr, nullptr);
+    ASSERT_TRUE(pData->AddMeshPair(MakeGeometry(), MakeGeometry(), 100.0f, nullptr, nullptr));
     ASSERT_EQ(pData->GetObjectCount(), 2u);
     for (const oSCase& rCase : aCases)
     {
@@ -183,7 +176,7 @@ TEST_F(oCQ1GraphicSyncTest, ANodeShowsFromItsSecondSynchronisationUnlessHidden)
         oCQ1NodeAdditionnalData* pData = NodeDataOf(oNode);
         ASSERT_NE(pData, nullptr);
         if (rCase.m_bGeometry)
-            pData->AddMesh(MakeGeometry(), 1);
+            ASSERT_NE(pData->AddMesh(MakeGeometry(), 1), nullptr);
         Synchronise();
         EXPECT_EQ(pData->m_oNode.IsEnabled(), rCase.m_bFirst) << rCase.m_bGeometry << rCase.m_bHidden;
         Synchronise();
@@ -201,7 +194,7 @@ TEST_F(oCQ1GraphicSyncTest, AHiddenNodeKeepsItsTransformOnlyWhenItCarriesGeometr
         oCQ1NodeAdditionnalData* pData = NodeDataOf(oNode);
         ASSERT_NE(pData, nullptr);
         if (bGeometry)
-            pData->AddMesh(MakeGeometry(), 1);
+            ASSERT_NE(pData->AddMesh(MakeGeometry(), 1), nullptr);
         Synchronise();
         Synchronise();
         pData->m_oNode.SetTranslation(oCVec3(1.0f, 2.0f, 3.0f));
@@ -235,10 +228,10 @@ protected:
         m_oRoot.AddChild(&m_oParent);
         m_pData = NodeDataOf(m_oParent);
         ASSERT_NE(m_pData, nullptr);
-        m_pData->AddMeshPair(MakeGeometry({"Root", "Arm:Bone"}), MakeGeometry({"Root", "Arm:Bone", "Tail"}), 100.0f,
-                             nullptr, nullptr);
-        m_apAnim[0] = MakeSkinned(*m_pData, 0);
-        m_apAnim[1] = MakeSkinned(*m_pData, 1);
+        ASSERT_TRUE(m_pData->AddMeshPair(MakeGeometry({"Root", "Arm:Bone"}), MakeGeometry({"Root", "Arm:Bone", "Tail"}),
+                                         100.0f, nullptr, nullptr));
+        m_apAnim[0] = SkinnedObject(*m_pData, 0);
+        m_apAnim[1] = SkinnedObject(*m_pData, 1);
         for (std::uint32_t i = 0; i < 2; ++i)
         {
             m_apAnim[i]->m_oModelPose.m_vBoneMatrices.Resize(2);
@@ -303,6 +296,27 @@ TEST_F(oCQ1BoneSyncTest, AChildOnABoneFollowsTheBoneOfTheLookShownAndOnePastTheM
     KSceneFrameCounter() = 0;
 }
 
+// A look's object deleted other than through the data leaves its lists
+// before a child on one of its bones is placed: no bone moves the child.
+TEST_F(oCQ1BoneSyncTest, ALooksObjectDeletedElsewhereMovesNoChild)
+{
+    oCQ1LeafAdditionnalData* pOnBone = HangOnBone(0, 1);
+    ASSERT_NE(pOnBone, nullptr);
+    KSceneFrameCounter() = 9;
+    m_oParent.m_uStamp = 8;
+    s_oWorld.m_fLook = 1.0f;
+    Synchronise();
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(7.0f, 0.0f, 0.0f));
+    delete m_apAnim[1];
+    m_apAnim[1] = nullptr;
+    m_oSync.SynchroniseLegacyNode(&m_aoChildren[0]);
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_pData->GetObjectCount(), 1u);
+    Synchronise();
+    EXPECT_EQ(pOnBone->m_oNode.GetTranslation(), oCVec3(0.0f, 0.0f, 0.0f));
+    KSceneFrameCounter() = 0;
+}
+
 TEST_F(oCQ1BoneSyncTest, AnObjectAddedAfterTheMapsWereBuiltGetsItsPose)
 {
     KSceneFrameCounter() = 9;
@@ -312,7 +326,7 @@ TEST_F(oCQ1BoneSyncTest, AnObjectAddedAfterTheMapsWereBuiltGetsItsPose)
     ASSERT_EQ(m_apAnim[1]->m_oModelPose.m_vBoneMatrices.Count(), 3u);
     // A third skinned remaster object comes in later.
     ASSERT_NE(m_pData->AddMesh(MakeGeometry({"Bone"}), 1), nullptr);
-    oCAnimGraphic3dObject* pLate = MakeSkinned(*m_pData, 2);
+    oCAnimGraphic3dObject* pLate = SkinnedObject(*m_pData, 2);
     Synchronise();
     ASSERT_EQ(pLate->m_oModelPose.m_vBoneMatrices.Count(), 1u);
     EXPECT_EQ(pLate->m_oModelPose.m_vBoneMatrices[0].GetTranslation(), oCVec3(0.0f, 3.0f, 0.0f));

@@ -47,6 +47,42 @@ std::uint32_t CountSlots(const oCGraphic3dObject& a_rObject, const oCMaterialOve
         uCount += p == a_pOverride;
     return uCount;
 }
+
+// A graph listener that acts once, at the attach of an object of one
+// geometry.
+struct oSActAtAttachOf
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSActAtAttachOf*>(a_pThis);
+        auto* pObject = dynamic_cast<oCGraphic3dObject*>(a_rEvent.m_pObject);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct || !pObject || pObject->GetGeometry() != pThis->m_pGeometry)
+            return;
+        const std::function<void()> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct();
+    }
+    const oCGeometry* m_pGeometry = nullptr;
+    std::function<void()> m_fnAct;
+};
+
+// The lists of the data are in step, and each entry's object is whole, of
+// the entry's geometry and with the entry's overrides (or a_pModel's, a
+// material given to the whole model).
+void ExpectListsInStep(const oCQ1NodeAdditionnalData& a_rData, const oCMaterialOverride* a_pModel = nullptr)
+{
+    for (const std::size_t uSize : {a_rData.m_vMeshes.size(), a_rData.m_vLooks.size(), a_rData.m_vSubMeshOverrides.size(),
+                                    a_rData.m_vVisible.size(), a_rData.m_vColors.size(), a_rData.m_vColorParams.size()})
+        EXPECT_EQ(uSize, a_rData.m_vObjects.size());
+    for (std::size_t i = 0; i < a_rData.m_vObjects.size(); ++i)
+    {
+        const oCGraphic3dObject& rObject = *a_rData.m_vObjects[i];
+        EXPECT_EQ(rObject.GetGeometry(), a_rData.m_vMeshes[i].Get());
+        const oCMaterialOverride* pFirst = rObject.m_oOverrides.m_apOverrides[0];
+        if (pFirst != a_pModel || !a_pModel)
+            EXPECT_EQ(pFirst, &a_rData.m_vSubMeshOverrides[i][0]);
+    }
+}
 } // namespace
 
 TEST_F(oCNodeDataTest, AGeometryIsAddedOnceWithAnOverridePerSubMeshSlot)
@@ -69,9 +105,9 @@ TEST_F(oCNodeDataTest, AGeometryIsAddedOnceWithAnOverridePerSubMeshSlot)
     EXPECT_EQ(CountSlots(*pLargeObject, nullptr), 0u);
     EXPECT_EQ(pObject->GetNode(), &oData.m_oNode);
 
-    oData.SetMeshVisible(pSmall, false);
+    EXPECT_TRUE(oData.SetMeshVisible(pSmall, false));
     EXPECT_EQ(pObject->GetNode(), nullptr);
-    oData.SetMeshVisible(pSmall, true);
+    EXPECT_TRUE(oData.SetMeshVisible(pSmall, true));
     EXPECT_EQ(pObject->GetNode(), &oData.m_oNode);
     oData.RemoveMesh(pSmall);
     EXPECT_EQ(oData.GetObjectCount(), 1u);
@@ -107,7 +143,8 @@ TEST_F(oCNodeDataTest, BothLooksOfAModelGetTheirDistanceAndMaterials)
         // 40 sub-meshes: a material for the whole model covers the first 32.
         oCGeometry* pOriginal = rCase.m_bOriginal ? MakeGeometry(40) : nullptr;
         oCGeometry* pRemaster = rCase.m_bRemaster ? MakeGeometry(40) : nullptr;
-        oData.AddMeshPair(pOriginal, pRemaster, oCQ1NodeAdditionnalData::DefaultViewDistance, &oMissing, rCase.m_pExtra);
+        EXPECT_TRUE(oData.AddMeshPair(pOriginal, pRemaster, oCQ1NodeAdditionnalData::DefaultViewDistance, &oMissing,
+                                      rCase.m_pExtra));
         ASSERT_EQ(oData.GetObjectCount(), rCase.m_uObjects) << rCase.m_pName;
         EXPECT_EQ(oData.m_bRemasterMissing, rCase.m_bMissing) << rCase.m_pName;
         for (oCGraphic3dObject* pObject : oData.m_vObjects)
@@ -135,7 +172,7 @@ TEST_F(oCNodeDataTest, DetachingABranchTakesItsSubtreeOffWhole)
     oCQ1LeafAdditionnalData oLeaf(&aiLegacy[2]);
     ASSERT_TRUE(oRoot.m_oNode.AddChild(&pBranch->m_oNode));
     ASSERT_TRUE(pBranch->m_oNode.AddChild(&oLeaf.m_oNode));
-    pBranch->AddMesh(MakeGeometry(1), 0);
+    ASSERT_NE(pBranch->AddMesh(MakeGeometry(1), 0), nullptr);
     EXPECT_GT(pBranch->m_uSerial, oRoot.m_uSerial);
     pBranch->Detach();
     EXPECT_TRUE(oRoot.m_oNode.GetChildren().IsEmpty());
@@ -404,6 +441,387 @@ TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAMeshsDetachLeavesTheListsInSte
                 EXPECT_EQ(rData.GetObjectCount(), 0u);
             }
             oGraph.RemoveListener(&oListener, &oSActAtDetach::Hear);
+            pData.reset();
+            delete pRebuilt;
+        }
+}
+
+// The remaster's attach tells the graph's listeners while the original
+// stands: what they did to the original decides what it gets after (an
+// original they removed, deleted or rebuilt gets neither the missing-model
+// override nor the mark), and data they destroyed is answered false.
+TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtTheRemastersAttachLeavesTheOriginalAlone)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemovesTheRemaster,
+        RemovesTheOriginal,
+        RemovesBoth,
+        AddsAMesh,
+        DeletesTheOriginalRemovesTheRemaster,
+        RebuildsTheOriginalRemovesTheRemaster,
+        DestroysTheData,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        std::uint32_t m_uObjects; // objects left in the data
+        std::uint8_t m_bMissing;  // the node is marked as missing its remaster
+        bool m_bOriginal;         // the original is left, with the missing-model override when marked
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 2, 0, true},
+        {"removes the remaster", oEAct::RemovesTheRemaster, 1, 1, true},
+        {"removes the original", oEAct::RemovesTheOriginal, 1, 0, false},
+        {"removes both", oEAct::RemovesBoth, 0, 0, false},
+        {"adds a mesh", oEAct::AddsAMesh, 3, 0, true},
+        {"deletes the original, removes the remaster", oEAct::DeletesTheOriginalRemovesTheRemaster, 0, 0, false},
+        {"rebuilds the original in its storage, removes the remaster", oEAct::RebuildsTheOriginalRemovesTheRemaster, 0,
+         0, false},
+        {"destroys the data", oEAct::DestroysTheData, 0, 0, false},
+    };
+    constexpr float fDistance = 42.0f;
+    oCMaterialOverride oMissing;
+    oCGeometry* pOriginal = MakeGeometry(40);
+    oCGeometry* pRemaster = MakeGeometry(40);
+    oCGeometry* pAdded = MakeGeometry(1);
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        int iLegacy = 0;
+        oCSceneGraph oGraph;
+        auto pData = std::make_unique<oCQ1NodeAdditionnalData>(&iLegacy);
+        ASSERT_TRUE(oGraph.AddNode(&pData->m_oNode));
+        oCGraphic3dObject* pRebuilt = nullptr;
+        oSActAtAttachOf oListener;
+        oListener.m_pGeometry = pRemaster;
+        oListener.m_fnAct = [&] {
+            oCGraphic3dObject* pFirst = pData->m_vObjects[std::size_t(pData->FindMesh(pOriginal))];
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::RemovesTheRemaster:
+                pData->RemoveMesh(pRemaster);
+                break;
+            case oEAct::RemovesTheOriginal:
+                pData->RemoveMesh(pOriginal);
+                break;
+            case oEAct::RemovesBoth:
+                pData->RemoveMesh(pOriginal);
+                pData->RemoveMesh(pRemaster);
+                break;
+            case oEAct::AddsAMesh:
+                EXPECT_NE(pData->AddMesh(pAdded, 1), nullptr);
+                break;
+            case oEAct::DeletesTheOriginalRemovesTheRemaster:
+                delete pFirst;
+                pData->RemoveMesh(pRemaster);
+                break;
+            case oEAct::RebuildsTheOriginalRemovesTheRemaster:
+                pFirst->~oCGraphic3dObject();
+                pRebuilt = new (pFirst) oCGraphic3dObject();
+                pData->RemoveMesh(pRemaster);
+                break;
+            case oEAct::DestroysTheData:
+                pData.reset();
+                break;
+            }
+        };
+        oGraph.AddListener(&oListener, &oSActAtAttachOf::Hear);
+        const bool bStands = pData->AddMeshPair(pOriginal, pRemaster, fDistance, &oMissing, nullptr);
+        EXPECT_FALSE(oListener.m_fnAct) << "the listener was told";
+        EXPECT_EQ(bStands, c.m_eAct != oEAct::DestroysTheData);
+        EXPECT_EQ(pData == nullptr, c.m_eAct == oEAct::DestroysTheData);
+        if (pData)
+        {
+            oCQ1NodeAdditionnalData& rData = *pData;
+            rData.ForgetDeletedObjects();
+            EXPECT_EQ(rData.GetObjectCount(), c.m_uObjects);
+            EXPECT_EQ(rData.m_bRemasterMissing, c.m_bMissing);
+            ExpectListsInStep(rData, &oMissing);
+            const int iOriginal = rData.FindMesh(pOriginal);
+            EXPECT_EQ(iOriginal >= 0, c.m_bOriginal);
+            if (iOriginal >= 0)
+                EXPECT_EQ(CountSlots(*rData.m_vObjects[std::size_t(iOriginal)], &oMissing), c.m_bMissing ? 32u : 0u);
+            for (const oCGraphic3dObject* pObject : rData.m_vObjects)
+                if (pObject->GetGeometry() != pAdded)
+                    EXPECT_EQ(pObject->m_fMaxDistance, fDistance);
+            if (pRebuilt)
+                EXPECT_EQ(CountSlots(*pRebuilt, &oMissing), 0u);
+            rData.Detach();
+            EXPECT_EQ(rData.GetObjectCount(), 0u);
+            EXPECT_TRUE(rData.m_oNode.GetObjects().IsEmpty());
+        }
+        oGraph.RemoveListener(&oListener, &oSActAtAttachOf::Hear);
+        pData.reset();
+        delete pRebuilt;
+    }
+}
+
+// A graph listener that adds a mesh of a new geometry at every detach
+// would keep Detach's rounds going: past its rounds the data takes no new
+// mesh (one error line), and Detach ends with every object deleted.
+TEST_F(oCNodeDataTest, AHookThatAddsAMeshAtEveryDetachLetsDetachEnd)
+{
+    struct oSAddAtEveryDetach
+    {
+        static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+        {
+            auto* pThis = static_cast<oSAddAtEveryDetach*>(a_pThis);
+            // The cap only lets a Detach that never refuses end here.
+            if (!a_rEvent.m_uAttached && pThis->m_uTold++ < 1000)
+                pThis->m_uAdded += pThis->m_pData->AddMesh(pThis->m_fnMake(), 1) != nullptr;
+        }
+        std::function<oCGeometry*()> m_fnMake;
+        oCQ1NodeAdditionnalData* m_pData = nullptr;
+        std::uint32_t m_uTold = 0;
+        std::uint32_t m_uAdded = 0;
+    };
+    int iLegacy = 0;
+    oCSceneGraph oGraph;
+    oCQ1NodeAdditionnalData oData(&iLegacy);
+    ASSERT_TRUE(oGraph.AddNode(&oData.m_oNode));
+    ASSERT_NE(oData.AddMesh(MakeGeometry(1), 0), nullptr);
+    ASSERT_NE(oData.AddMesh(MakeGeometry(2), 1), nullptr);
+    oSAddAtEveryDetach oHook{[this] { return MakeGeometry(1); }, &oData};
+    oGraph.AddListener(&oHook, &oSAddAtEveryDetach::Hear);
+    testing::internal::CaptureStderr();
+    oData.Detach();
+    const std::string sErr = testing::internal::GetCapturedStderr();
+    oGraph.RemoveListener(&oHook, &oSAddAtEveryDetach::Hear);
+    EXPECT_LT(oHook.m_uTold, 1000u);
+    EXPECT_GT(oHook.m_uAdded, 0u);
+    EXPECT_LT(oHook.m_uAdded, oHook.m_uTold) << "the last round took no new mesh";
+    EXPECT_EQ(oData.GetObjectCount(), 0u);
+    EXPECT_TRUE(oData.m_oNode.GetObjects().IsEmpty());
+    EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
+    EXPECT_NE(sErr.find("kept adding meshes"), std::string::npos) << sErr;
+    // Once the Detach is over the data takes meshes again.
+    ASSERT_NE(oData.AddMesh(MakeGeometry(1), 0), nullptr);
+    oData.Detach();
+}
+
+// An object deleted (or rebuilt in its storage) other than through
+// RemoveMesh, by a listener told of another object's attach or detach, is
+// forgotten by the lists at their next use, never touched or deleted again.
+TEST_F(oCNodeDataTest, AnObjectDeletedElsewhereLeavesTheLists)
+{
+    enum class oEWhen
+    {
+        AtTheFirstsRemoval,
+        AtANewMeshsAttach,
+        AtTheFirstsDetachInDetach,
+    };
+    enum class oEUse
+    {
+        AddsItsMeshAgain,
+        HidesIt,
+        RemovesIt,
+        SetsTheColour,
+        Detaches,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEWhen m_eWhen;
+        bool m_bRebuilds;       // the listener rebuilds the second object in its storage, else deletes it
+        oEUse m_eUse;           // what is asked of the data next
+        std::uint32_t m_uCount; // objects left after that
+    };
+    const oSCase aCases[] = {
+        {"at the first's removal, then adds its mesh again", oEWhen::AtTheFirstsRemoval, false, oEUse::AddsItsMeshAgain, 1},
+        {"at the first's removal, then hides it", oEWhen::AtTheFirstsRemoval, false, oEUse::HidesIt, 0},
+        {"at the first's removal, then removes it", oEWhen::AtTheFirstsRemoval, false, oEUse::RemovesIt, 0},
+        {"at the first's removal, then sets the colour", oEWhen::AtTheFirstsRemoval, false, oEUse::SetsTheColour, 0},
+        {"at the first's removal, then detaches", oEWhen::AtTheFirstsRemoval, false, oEUse::Detaches, 0},
+        {"rebuilt at the first's removal, then hides it", oEWhen::AtTheFirstsRemoval, true, oEUse::HidesIt, 0},
+        {"at a new mesh's attach, then adds its mesh again", oEWhen::AtANewMeshsAttach, false, oEUse::AddsItsMeshAgain, 3},
+        {"at a new mesh's attach, then removes it", oEWhen::AtANewMeshsAttach, false, oEUse::RemovesIt, 2},
+        {"at a new mesh's attach, then sets the colour", oEWhen::AtANewMeshsAttach, false, oEUse::SetsTheColour, 2},
+        {"rebuilt at a new mesh's attach, then removes it", oEWhen::AtANewMeshsAttach, true, oEUse::RemovesIt, 2},
+        {"at the first's detach in Detach", oEWhen::AtTheFirstsDetachInDetach, false, oEUse::Detaches, 0},
+        {"rebuilt at the first's detach in Detach", oEWhen::AtTheFirstsDetachInDetach, true, oEUse::Detaches, 0},
+    };
+    oCGeometry* pFirst = MakeGeometry(3);
+    oCGeometry* pSecond = MakeGeometry(2);
+    oCGeometry* pNew = MakeGeometry(1);
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        int iLegacy = 0;
+        oCSceneGraph oGraph;
+        auto pData = std::make_unique<oCQ1NodeAdditionnalData>(&iLegacy);
+        ASSERT_TRUE(oGraph.AddNode(&pData->m_oNode));
+        ASSERT_NE(pData->AddMesh(pFirst, 0), nullptr);
+        oCGraphic3dObject* pSecondObject = pData->AddMesh(pSecond, 1);
+        ASSERT_NE(pSecondObject, nullptr);
+        oCGraphic3dObject* pRebuilt = nullptr;
+        const auto Act = [&](oI3dObject&) {
+            if (c.m_bRebuilds)
+            {
+                pSecondObject->~oCGraphic3dObject();
+                pRebuilt = new (pSecondObject) oCGraphic3dObject();
+            }
+            else
+                delete pSecondObject;
+        };
+        oSActAtDetach oAtDetach;
+        oSActAtAttach oAtAttach;
+        oGraph.AddListener(&oAtDetach, &oSActAtDetach::Hear);
+        oGraph.AddListener(&oAtAttach, &oSActAtAttach::Hear);
+        switch (c.m_eWhen)
+        {
+        case oEWhen::AtTheFirstsRemoval:
+            oAtDetach.m_fnAct = Act;
+            pData->RemoveMesh(pFirst);
+            break;
+        case oEWhen::AtANewMeshsAttach:
+            oAtAttach.m_fnAct = Act;
+            EXPECT_NE(pData->AddMesh(pNew, 1), nullptr);
+            break;
+        case oEWhen::AtTheFirstsDetachInDetach:
+            oAtDetach.m_fnAct = Act;
+            break;
+        }
+        switch (c.m_eUse)
+        {
+        case oEUse::AddsItsMeshAgain:
+            EXPECT_NE(pData->AddMesh(pSecond, 1), nullptr);
+            break;
+        case oEUse::HidesIt:
+            EXPECT_TRUE(pData->SetMeshVisible(pSecond, false));
+            break;
+        case oEUse::RemovesIt:
+            pData->RemoveMesh(pSecond);
+            break;
+        case oEUse::SetsTheColour:
+            pData->SetColour({0.5f, 0.5f, 0.5f, 1.0f});
+            break;
+        case oEUse::Detaches:
+            pData->Detach();
+            break;
+        }
+        EXPECT_FALSE(oAtDetach.m_fnAct || oAtAttach.m_fnAct) << "the listener was told";
+        oGraph.RemoveListener(&oAtDetach, &oSActAtDetach::Hear);
+        oGraph.RemoveListener(&oAtAttach, &oSActAtAttach::Hear);
+        oCQ1NodeAdditionnalData& rData = *pData;
+        EXPECT_EQ(rData.GetObjectCount(), c.m_uCount);
+        ExpectListsInStep(rData);
+        for (const oCGraphic3dObject* pObject : rData.m_vObjects)
+            EXPECT_EQ(pObject->GetNode(), &rData.m_oNode);
+        rData.Detach();
+        EXPECT_EQ(rData.GetObjectCount(), 0u);
+        EXPECT_TRUE(rData.m_oNode.GetObjects().IsEmpty());
+        pData.reset();
+        delete pRebuilt;
+    }
+}
+
+// Showing or hiding a mesh tells the graph's listeners of the attach or
+// detach: what they did decides the flag (read from the object, found again
+// by its entry), an entry they took out gets none, and data they destroyed
+// is answered false.
+TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAShowOrHideLeavesTheFlagsTrue)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemovesTheOtherMesh,
+        RemovesTheMesh,
+        AddsAMesh,
+        DeletesTheObject,
+        RebuildsTheObject,
+        DestroysTheData,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        std::uint32_t m_uLeft; // objects left
+        bool m_bHeld;          // the data still holds the mesh shown or hidden
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 2, true},
+        {"removes the other mesh", oEAct::RemovesTheOtherMesh, 1, true},
+        {"removes the mesh", oEAct::RemovesTheMesh, 1, false},
+        {"adds a mesh", oEAct::AddsAMesh, 3, true},
+        {"deletes the object", oEAct::DeletesTheObject, 1, false},
+        {"rebuilds the object in its storage", oEAct::RebuildsTheObject, 1, false},
+        {"destroys the data", oEAct::DestroysTheData, 0, false},
+    };
+    oCGeometry* pOther = MakeGeometry(3);
+    oCGeometry* pShown = MakeGeometry(2);
+    oCGeometry* pAdded = MakeGeometry(1);
+    for (const bool bShow : {false, true})
+        for (const oSCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(bShow ? "shows: " : "hides: ") + c.m_pWhat);
+            int iLegacy = 0;
+            oCSceneGraph oGraph;
+            auto pData = std::make_unique<oCQ1NodeAdditionnalData>(&iLegacy);
+            ASSERT_TRUE(oGraph.AddNode(&pData->m_oNode));
+            ASSERT_NE(pData->AddMesh(pOther, 0), nullptr);
+            ASSERT_NE(pData->AddMesh(pShown, 1), nullptr);
+            if (bShow)
+                ASSERT_TRUE(pData->SetMeshVisible(pShown, false));
+            oCGraphic3dObject* pRebuilt = nullptr;
+            const auto Act = [&](oI3dObject& a_rObject) {
+                switch (c.m_eAct)
+                {
+                case oEAct::Nothing:
+                    break;
+                case oEAct::RemovesTheOtherMesh:
+                    pData->RemoveMesh(pOther);
+                    break;
+                case oEAct::RemovesTheMesh:
+                    pData->RemoveMesh(pShown);
+                    break;
+                case oEAct::AddsAMesh:
+                    EXPECT_NE(pData->AddMesh(pAdded, 1), nullptr);
+                    break;
+                case oEAct::DeletesTheObject:
+                    delete &a_rObject;
+                    break;
+                case oEAct::RebuildsTheObject: {
+                    auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
+                    pObject->~oCGraphic3dObject();
+                    pRebuilt = new (pObject) oCGraphic3dObject();
+                    break;
+                }
+                case oEAct::DestroysTheData:
+                    pData.reset();
+                    break;
+                }
+            };
+            oSActAtDetach oAtDetach;
+            oSActAtAttach oAtAttach;
+            (bShow ? oAtAttach.m_fnAct : oAtDetach.m_fnAct) = Act;
+            oGraph.AddListener(&oAtDetach, &oSActAtDetach::Hear);
+            oGraph.AddListener(&oAtAttach, &oSActAtAttach::Hear);
+            const bool bStands = pData->SetMeshVisible(pShown, bShow);
+            EXPECT_FALSE(oAtDetach.m_fnAct || oAtAttach.m_fnAct) << "the listener was told";
+            oGraph.RemoveListener(&oAtDetach, &oSActAtDetach::Hear);
+            oGraph.RemoveListener(&oAtAttach, &oSActAtAttach::Hear);
+            EXPECT_EQ(bStands, c.m_eAct != oEAct::DestroysTheData);
+            EXPECT_EQ(pData == nullptr, c.m_eAct == oEAct::DestroysTheData);
+            if (pData)
+            {
+                oCQ1NodeAdditionnalData& rData = *pData;
+                EXPECT_EQ(rData.GetObjectCount(), c.m_uLeft);
+                ExpectListsInStep(rData);
+                for (std::size_t i = 0; i < rData.m_vObjects.size(); ++i)
+                    EXPECT_EQ(bool(rData.m_vVisible[i]), rData.m_vObjects[i]->GetNode() == &rData.m_oNode);
+                const int iShown = rData.FindMesh(pShown);
+                EXPECT_EQ(iShown >= 0, c.m_bHeld);
+                if (iShown >= 0)
+                    EXPECT_EQ(bool(rData.m_vVisible[std::size_t(iShown)]), bShow);
+                rData.Detach();
+                EXPECT_EQ(rData.GetObjectCount(), 0u);
+                EXPECT_TRUE(rData.m_oNode.GetObjects().IsEmpty());
+            }
             pData.reset();
             delete pRebuilt;
         }
