@@ -1,6 +1,8 @@
 #include "GfxWorldTestEngine.h"
 
+#include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 
@@ -323,6 +325,8 @@ enum class EGeometryTeardownAct
     TakeAReference,
     TakeAReferenceAndDropIt,
     CreateAnother,
+    GiveItData,         // instance data, given by the destructor
+    MaterialGivesItData, // instance data, given by its material's destructor
 };
 struct SGeometryTeardownProbe
 {
@@ -331,9 +335,31 @@ struct SGeometryTeardownProbe
     VoRovorive* m_pTaken = nullptr;
     VoRovorive* m_pOther = nullptr;
     int m_iDestructs = 0;
+    int m_iMaterialDestructs = 0;
+    int m_iGivenFrees = 0;
 };
 SGeometryTeardownProbe* g_pGeometryTeardownProbe = nullptr;
 constexpr std::uint32_t GeometryTeardownId = 0xF6;
+
+void GeometryTeardownGivenFreed(GfxResEntry*)
+{
+    if (g_pGeometryTeardownProbe)
+        ++g_pGeometryTeardownProbe->m_iGivenFrees;
+}
+
+void GeometryTeardownGive(VoRovorive* a_pGeometry)
+{
+    EXPECT_NE(GfxResArenaAlloc(&a_pGeometry->m_pInstanceData, &a_pGeometry->m_oLife, 0, 16, &GeometryTeardownGivenFreed),
+              nullptr);
+}
+
+void* GeometryTeardownMaterialDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGeometryTeardownProbe* pProbe = g_pGeometryTeardownProbe;
+    if (pProbe && pProbe->m_eAct == EGeometryTeardownAct::MaterialGivesItData && !pProbe->m_iMaterialDestructs++)
+        GeometryTeardownGive(pProbe->m_pGeometry);
+    return a_pObject;
+}
 
 void* GeometryTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
 {
@@ -360,6 +386,11 @@ void* GeometryTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
     case EGeometryTeardownAct::CreateAnother:
         pProbe->m_pOther = GfxGeometryCreate(2, 1, 0x02);
         break;
+    case EGeometryTeardownAct::GiveItData:
+        GeometryTeardownGive(pGeometry);
+        break;
+    case EGeometryTeardownAct::MaterialGivesItData:
+        break;
     }
     return a_pObject;
 }
@@ -368,6 +399,7 @@ int GeometryTeardownAttach()
 {
     return GfxWorldLibraryAttach()
                    && GfxGeometryRegisterExtension(4, GeometryTeardownId, nullptr, &GeometryTeardownDestruct, nullptr) >= 0
+                   && GfxMaterialRegisterExtension(4, GeometryTeardownId, nullptr, &GeometryTeardownMaterialDestruct, nullptr) >= 0
                ? 1
                : 0;
 }
@@ -377,14 +409,18 @@ int GeometryTeardownAttach()
 // destructor that drops it starts no second destruction, one that takes a
 // reference is refused (no reference outlives the geometry), and one that
 // creates another geometry leaves that one whole. Each destructor runs once.
+// Instance data given to it by a destructor (its own or its material's) goes
+// with it: freed once, and an eviction afterwards touches nothing of it.
 TEST(GfxGeometryTeardown, ExtensionDestructorsThatDropOrTakeTheGeometry)
 {
     GfxStartedEngine oEngine(&GeometryTeardownAttach);
     ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
     struct SCase
     {
         const char* m_pName;
         EGeometryTeardownAct m_eAct;
+        int m_iGiven = 0; // instance data the teardown is given
     };
     const SCase aCases[] = {
         {"nothing", EGeometryTeardownAct::Nothing},
@@ -392,6 +428,8 @@ TEST(GfxGeometryTeardown, ExtensionDestructorsThatDropOrTakeTheGeometry)
         {"take a reference", EGeometryTeardownAct::TakeAReference},
         {"take a reference and drop it", EGeometryTeardownAct::TakeAReferenceAndDropIt},
         {"create another", EGeometryTeardownAct::CreateAnother},
+        {"give it instance data", EGeometryTeardownAct::GiveItData, 1},
+        {"its material gives it instance data", EGeometryTeardownAct::MaterialGivesItData, 1},
     };
     for (const SCase& rCase : aCases)
     {
@@ -400,13 +438,22 @@ TEST(GfxGeometryTeardown, ExtensionDestructorsThatDropOrTakeTheGeometry)
         oProbe.m_eAct = rCase.m_eAct;
         oProbe.m_pGeometry = GfxGeometryCreate(3, 1, 0x02);
         ASSERT_NE(oProbe.m_pGeometry, nullptr);
+        GfxMaterial* const pMaterial = GfxMaterialCreate();
+        ASSERT_NE(pMaterial, nullptr);
+        EXPECT_EQ(GfxMaterialListAppend(&oProbe.m_pGeometry->m_oMaterials, pMaterial), 0);
+        GfxMaterialDestroy(pMaterial); // the geometry's list holds the one reference
         ASSERT_EQ(GfxGeometryAddRef(oProbe.m_pGeometry), oProbe.m_pGeometry);
         g_pGeometryTeardownProbe = &oProbe;
         EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1); // one reference left: nothing torn down
         EXPECT_EQ(oProbe.m_iDestructs, 0);
         EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
-        g_pGeometryTeardownProbe = nullptr;
         EXPECT_EQ(oProbe.m_iDestructs, 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iGiven);
+        oProbe.m_iGivenFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, 0);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pGeometryTeardownProbe = nullptr;
         EXPECT_EQ(oProbe.m_pTaken, nullptr);
         if (VoRovorive* pOther = oProbe.m_pOther)
         {

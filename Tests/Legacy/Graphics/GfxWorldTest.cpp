@@ -1,5 +1,7 @@
 #include "GfxWorldTestEngine.h"
 
+#include "Legacy/Graphics/Core/GfxResArena.h"
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
@@ -310,4 +312,180 @@ TEST_F(GfxWorldTest, MeshAndNativeDataExtensions)
     EXPECT_NE(pZero, &g_oGfxEmptyMeshHeader);
     EXPECT_EQ(pZero->m_uSerialNumber, 0);
     GfxWorldDestroy(pWorld);
+}
+
+namespace
+{
+constexpr std::uint32_t ReadReleaseSectorId = 0xF6;
+constexpr std::uint32_t ReadReleaseWorldId = 0xF7;
+
+enum class EReadFailure
+{
+    TheWorldsSlots,  // the world's extension refuses it: every sector read is released
+    ALaterSector,    // the second sector is malformed: the first one is released
+    TheSectorsChunk, // the first sector's extension chunk does not read: it is released
+};
+
+enum class EReleaseAct
+{
+    DestroyTheWorld, // the world, found from the sector, is destroyed
+    GiveAgain,       // the sector is given data again
+    FreeTheOther,    // the other sector's data is freed
+};
+
+// Each sector read is given instance data by its construction; the first of
+// those entries freed acts on the sector or its world.
+struct SReadReleaseProbe
+{
+    EReadFailure m_eFailure = EReadFailure::TheWorldsSlots;
+    EReleaseAct m_eAct = EReleaseAct::DestroyTheWorld;
+    std::vector<GfxWorldSector*> m_vSectors;
+    std::vector<GfxResEntry*> m_vEntries;
+    int m_iFrees = 0;
+    int m_iGivenAgain = 0;
+    int m_iGivenAgainFrees = 0;
+};
+SReadReleaseProbe* g_pReadReleaseProbe = nullptr;
+
+void ReadReleaseGivenAgainFreed(GfxResEntry*)
+{
+    if (g_pReadReleaseProbe)
+        ++g_pReadReleaseProbe->m_iGivenAgainFrees;
+}
+
+void ReadReleaseFreed(GfxResEntry* a_pEntry)
+{
+    SReadReleaseProbe* pProbe = g_pReadReleaseProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxWorldSector* const pSector = pProbe->m_vSectors[a_pEntry->m_uUserValue];
+    switch (pProbe->m_eAct)
+    {
+    case EReleaseAct::DestroyTheWorld:
+    {
+        GfxWorld* const pWorld = GfxWorldSectorGetWorld(pSector);
+        ASSERT_NE(pWorld, nullptr);
+        const GfxError oRead = GfxTakeError(); // the read's own, kept for it
+        EXPECT_EQ(GfxWorldDestroy(pWorld), 0); // refused: the read tears it down
+        EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+        if (oRead.m_uCode)
+            GfxErrorSet(&oRead);
+        break;
+    }
+    case EReleaseAct::GiveAgain:
+        EXPECT_NE(GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, 0, 16, &ReadReleaseGivenAgainFreed), nullptr);
+        ++pProbe->m_iGivenAgain;
+        break;
+    case EReleaseAct::FreeTheOther:
+        for (std::size_t i = 0; i < pProbe->m_vSectors.size(); ++i)
+            if (pProbe->m_vSectors[i] != pSector && pProbe->m_vSectors[i]->m_pInstanceData)
+                EXPECT_EQ(GfxResArenaFree(pProbe->m_vSectors[i]->m_pInstanceData), 1);
+        break;
+    }
+}
+
+void* ReadReleaseSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (SReadReleaseProbe* pProbe = g_pReadReleaseProbe)
+    {
+        auto* pSector = static_cast<GfxWorldSector*>(a_pObject);
+        GfxResEntry* const pEntry = GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife,
+                                                     std::uint32_t(pProbe->m_vSectors.size()), 16, &ReadReleaseFreed);
+        EXPECT_NE(pEntry, nullptr);
+        pProbe->m_vSectors.push_back(pSector);
+        pProbe->m_vEntries.push_back(pEntry);
+    }
+    return a_pObject;
+}
+
+void* ReadReleaseWorldConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SReadReleaseProbe* pProbe = g_pReadReleaseProbe;
+    return pProbe && pProbe->m_eFailure == EReadFailure::TheWorldsSlots ? nullptr : a_pObject;
+}
+
+GfxStream* ReadReleaseSectorRead(GfxStream* a_pStream, std::int32_t a_iLength, void*, std::int32_t, std::int32_t)
+{
+    SReadReleaseProbe* pProbe = g_pReadReleaseProbe;
+    if (pProbe && pProbe->m_eFailure == EReadFailure::TheSectorsChunk)
+        return nullptr;
+    return GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)) ? a_pStream : nullptr;
+}
+
+void* ReadReleaseNothing(void* a_pObject, std::int32_t, std::int32_t)
+{
+    return a_pObject;
+}
+
+int ReadReleaseAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, ReadReleaseSectorId, &ReadReleaseSectorConstruct, &ReadReleaseNothing,
+                                                      nullptr)
+                          >= 0
+                   && GfxWorldSectorSetExtensionStreamCallbacks(ReadReleaseSectorId, &ReadReleaseSectorRead, nullptr, nullptr)
+                          >= 0
+                   && GfxWorldRegisterExtension(4, ReadReleaseWorldId, &ReadReleaseWorldConstruct, &ReadReleaseNothing,
+                                                nullptr)
+                          >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A read that fails releases the sectors it read, whose instance data's
+// destroy callbacks may reach the world through a sector: the world is torn
+// down by the read, so destroying it there is refused (the read frees it
+// once), data given again goes with the sector and data freed by another
+// callback is not freed twice. Every entry given is freed once, and an
+// eviction afterwards touches nothing of the freed block.
+TEST(GfxWorldReadRelease, ACallbackOfAFailedReadsReleaseCannotDestroyTheWorld)
+{
+    GfxStartedEngine oEngine(&ReadReleaseAttach);
+    ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    struct SCase
+    {
+        const char* m_pName;
+        EReadFailure m_eFailure;
+        EReleaseAct m_eAct;
+        std::size_t m_uSectors; // sectors constructed before the failure
+    };
+    const SCase aCases[] = {
+        {"the world's slots fail, the world is destroyed", EReadFailure::TheWorldsSlots, EReleaseAct::DestroyTheWorld, 2},
+        {"the world's slots fail, the sector is given data again", EReadFailure::TheWorldsSlots, EReleaseAct::GiveAgain, 2},
+        {"the world's slots fail, the other sector's data is freed", EReadFailure::TheWorldsSlots, EReleaseAct::FreeTheOther, 2},
+        {"a later sector fails, the world is destroyed", EReadFailure::ALaterSector, EReleaseAct::DestroyTheWorld, 1},
+        {"a later sector fails, the sector is given data again", EReadFailure::ALaterSector, EReleaseAct::GiveAgain, 1},
+        {"the sector's chunk fails, the world is destroyed", EReadFailure::TheSectorsChunk, EReleaseAct::DestroyTheWorld, 1},
+        {"the sector's chunk fails, the sector is given data again", EReadFailure::TheSectorsChunk, EReleaseAct::GiveAgain, 1},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+        if (rCase.m_eFailure == EReadFailure::ALaterSector)
+            oRecord.m_oRoot.m_vChildren[1].m_oSector.m_vTriangles[0] = {0, 1, 3, 0};
+        if (rCase.m_eFailure == EReadFailure::TheSectorsChunk)
+            oRecord.m_oRoot.m_vChildren[0].m_oSector.m_vExtensions.push_back({ReadReleaseSectorId, {1, 2, 3, 4}});
+        SReadReleaseProbe oProbe;
+        oProbe.m_eFailure = rCase.m_eFailure;
+        oProbe.m_eAct = rCase.m_eAct;
+        g_pReadReleaseProbe = &oProbe;
+        GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oRecord));
+        EXPECT_EQ(pWorld, nullptr);
+        EXPECT_EQ(oProbe.m_vSectors.size(), rCase.m_uSectors);
+        EXPECT_EQ(oProbe.m_iFrees, int(rCase.m_uSectors));
+        EXPECT_EQ(oProbe.m_iGivenAgainFrees, oProbe.m_iGivenAgain);
+        oProbe.m_iFrees = 0;
+        oProbe.m_iGivenAgainFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iFrees, 0);
+        EXPECT_EQ(oProbe.m_iGivenAgainFrees, 0);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pReadReleaseProbe = nullptr;
+        if (pWorld)
+            GfxWorldDestroy(pWorld);
+        GfxTakeError();
+    }
 }

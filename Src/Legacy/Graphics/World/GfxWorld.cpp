@@ -149,6 +149,15 @@ bool GfxWorldReadFail()
     return false;
 }
 
+// A read that fails frees the world it was reading itself, after releasing
+// the sectors read: from the first release on, whose callbacks can reach the
+// world through a sector, a destruction of it is refused (and it takes no new
+// member), as when it is destroyed.
+void GfxWorldReadTearsDown(GfxWorld* a_pWorld)
+{
+    a_pWorld->m_oObject.m_uPrivateFlags |= GfxWorldPrivateBeingDestroyed;
+}
+
 GfxSector* GfxWorldReadSector(SGfxWorldReader& a_rReader, bool a_bWorldSector, std::int32_t a_iDepth);
 
 GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_t a_uChunkVersion)
@@ -190,6 +199,7 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     GfxLinkInit(&pSector->m_oAtomicTies);
     GfxLinkInit(&pSector->m_oLightTies);
     const auto Fail = [&](bool a_bConstructed) -> GfxWorldSector* {
+        GfxWorldReadTearsDown(pWorld);
         GfxWorldSectorReleaseContents(pSector, a_bConstructed);
         pSector->m_iType = GfxSectorFreeOnly;
         return nullptr;
@@ -248,9 +258,11 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     return pSector;
 }
 
-// Releases every world sector of a subtree of the shared block.
-void GfxWorldReleaseSubtree(GfxSector* a_pRoot)
+// Releases every world sector of a subtree of the shared block of a world
+// whose read fails.
+void GfxWorldReleaseSubtree(GfxWorld* a_pWorld, GfxSector* a_pRoot)
 {
+    GfxWorldReadTearsDown(a_pWorld);
     GfxSectorWalk(a_pRoot, [](GfxWorldSector* a_pSector) {
         GfxWorldSectorReleaseContents(a_pSector, true);
         a_pSector->m_iType = GfxSectorFreeOnly;
@@ -295,7 +307,7 @@ GfxPlaneSector* GfxWorldReadPlaneSector(SGfxWorldReader& a_rReader, std::int32_t
     pPlane->m_pRight = GfxWorldReadSector(a_rReader, oStruct.m_iRightIsWorldSector != 0, a_iDepth + 1);
     if (!pPlane->m_pRight)
     {
-        GfxWorldReleaseSubtree(pPlane->m_pLeft);
+        GfxWorldReleaseSubtree(a_rReader.m_pWorld, pPlane->m_pLeft);
         pPlane->m_iType = GfxSectorFreeOnly;
         return nullptr;
     }
@@ -551,7 +563,7 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
         GfxMaterialSetTexture(pWorld->m_oMaterials.m_ppMaterials[i], pWorld->m_oMaterials.m_ppMaterials[i]->m_pTexture);
     if (!GfxRegistryConstruct(&g_oGfxWorldRegistry, pWorld))
     {
-        GfxWorldReleaseSubtree(pWorld->m_pRoot);
+        GfxWorldReleaseSubtree(pWorld, pWorld->m_pRoot);
         return FailEarly();
     }
     s_auGfxWorldPending[0] = s_auGfxWorldPending[1] = 0;

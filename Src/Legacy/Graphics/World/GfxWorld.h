@@ -174,7 +174,9 @@ GfxWorldSector* GfxWorldSectorForAllMeshes(GfxWorldSector* a_pSector,
 // Releases what a world sector holds besides its arrays: instance data, ties
 // to atomics and lights, extension slots (when constructed) and mesh header.
 // Instance data a callback of the first free gives the sector is freed too;
-// data given after that is left to the arena with no owner.
+// data given after that is left to the arena with no owner. Every caller
+// marks the sector's world torn down first (a world destroyed or a read that
+// fails), so that a callback's destruction of the world is refused.
 void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed);
 
 // --- Traversal (each stops at the first null callback result) -----------------------
