@@ -195,7 +195,17 @@ void* oQ1EntityHandleOf(const oCEntity* a_pEntity)
     return LiveEntity(pHandle) == a_pEntity ? pHandle : nullptr;
 }
 
-std::uint32_t oQ1EntityLiveCount() { return std::uint32_t(Bridged().size()); }
+std::uint32_t oQ1EntityLiveCount()
+{
+    // An entity destroyed without a despawn signal is forgotten here.
+    for (auto it = Bridged().begin(); it != Bridged().end();)
+    {
+        auto itEntry = it++;
+        if (!itEntry->second.m_oAlive.IsAlive())
+            Forget(itEntry);
+    }
+    return std::uint32_t(Bridged().size());
+}
 
 void oInstallQ1EntityBridge()
 {

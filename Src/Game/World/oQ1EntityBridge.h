@@ -60,5 +60,6 @@ oCEntity* oQ1EntityOf(const void* a_pEntity);
 // The handle the bridge gave out for a live entity, null for an entity it
 // did not make. For code that stands on the entity (its own component).
 void* oQ1EntityHandleOf(const oCEntity* a_pEntity);
-// How many entities of the bridge are live.
+// How many entities of the bridge are live (one destroyed without the
+// bridge hearing of it is not).
 std::uint32_t oQ1EntityLiveCount();

@@ -100,7 +100,14 @@ void FxSpawnEntity(KFxEntity* a_pEntity, const KSFxSpawnData& a_rData)
     oData.m_v3Position = a_rData.m_v3Position;
     oData.m_qOrientation = a_rData.m_qOrientation;
     oData.m_pLegacyObject = a_rData.m_pOwner;
-    oQ1EntitySpawnWith(a_pEntity, oData);
+    if (oQ1EntitySpawnWith(a_pEntity, oData))
+        return;
+    // The table's entry answers nothing: an entity whose spawn was refused
+    // never spawns, so it is freed here and its handle names none (the
+    // legacy side's later calls on it do nothing). One spawned already stays.
+    const oCEntity* pEntity = oQ1EntityOf(a_pEntity);
+    if (pEntity != nullptr && pEntity->GetSpawner() == nullptr)
+        oQ1EntityUnlinkAndDelete(a_pEntity);
 }
 
 void FxRequestRestart(KFxEntity* a_pEntity, std::uint8_t a_uMode)

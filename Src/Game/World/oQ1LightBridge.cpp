@@ -58,15 +58,25 @@ const void* oQ1EnemyEntitySettings(std::int32_t a_iKind)
     return oQ1EnemyTemplateOf(RunningRootSettings(), a_iKind);
 }
 
-void* oQ1LightBulb(void* a_pEntity)
+namespace
+{
+oCQ1EntityCpntAmpoule* AmpouleOf(void* a_pEntity)
 {
     oCEntity* pEntity = oQ1EntityOf(a_pEntity);
     return pEntity ? pEntity->FindCpnt<oCQ1EntityCpntAmpoule>() : nullptr;
 }
+} // namespace
+
+// The bulb is the entity's handle, not its component: the legacy light
+// keeps it past its entity's end, so each switch finds the ampoule again.
+void* oQ1LightBulb(void* a_pEntity)
+{
+    return AmpouleOf(a_pEntity) ? a_pEntity : nullptr;
+}
 
 void oQ1LightBulbSwitch(void* a_pBulb, bool a_bOn)
 {
-    if (auto* pAmpoule = static_cast<oCQ1EntityCpntAmpoule*>(a_pBulb))
+    if (oCQ1EntityCpntAmpoule* pAmpoule = AmpouleOf(a_pBulb))
         pAmpoule->SetLit(a_bOn);
 }
 

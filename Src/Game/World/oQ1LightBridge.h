@@ -34,9 +34,12 @@ const void* oQ1HeroEntitySettings(int a_iHero);
 // An enemy kind's template (any index: outside the kinds the default
 // enemy settings' one), null as for the light.
 const void* oQ1EnemyEntitySettings(std::int32_t a_iKind);
-// The first ampoule component of the entity (active or not), else null.
+// The bulb of the entity: the entity's handle while the entity has an
+// ampoule component (active or not), else null.
 void* oQ1LightBulb(void* a_pEntity);
-// Nothing for a null bulb.
+// Switches the first ampoule of the entity the bulb names; nothing for a
+// null bulb, or once its entity is gone (also when another entity was
+// built in its storage).
 void oQ1LightBulbSwitch(void* a_pBulb, bool a_bOn);
 
 // The template a light settings object holds: its entity settings when it is

@@ -27,8 +27,10 @@ KFxEntitySettings* ShadowSpotTemplate()
     return reinterpret_cast<KFxEntitySettings*>(&static_cast<oCEntitySettingsGo*>(pObject)->GetSettings());
 }
 
-// The handles are the entity's components; a spot keeps them while its
-// entity lives.
+// A component handle is the entity's handle, not the component: the spot
+// keeps it past its entity's end, so each call finds the component of its
+// kind again, and none once the entity is gone (also when another entity
+// was built in its storage).
 KShadowComponent* ShadowFindComponent(KFxEntity* a_pEntity, EKShadowComponent a_eKind)
 {
     const oCEntity* pEntity = LiveEntity(a_pEntity);
@@ -37,16 +39,23 @@ KShadowComponent* ShadowFindComponent(KFxEntity* a_pEntity, EKShadowComponent a_
     switch (a_eKind)
     {
     case EKShadowComponent::GraphicObject:
-        return reinterpret_cast<KShadowComponent*>(pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>());
+        return pEntity->FindCpnt<oCEntityCpnt3dGraphicObject>() ? reinterpret_cast<KShadowComponent*>(a_pEntity)
+                                                                 : nullptr;
     case EKShadowComponent::ShaderParams:
-        return reinterpret_cast<KShadowComponent*>(pEntity->FindCpnt<oCEntityCpntShaderParam>());
+        return pEntity->FindCpnt<oCEntityCpntShaderParam>() ? reinterpret_cast<KShadowComponent*>(a_pEntity) : nullptr;
     }
     return nullptr;
 }
 
+template <class T> T* CpntOf(KShadowComponent* a_pHandle)
+{
+    const oCEntity* pEntity = LiveEntity(reinterpret_cast<KFxEntity*>(a_pHandle));
+    return pEntity ? pEntity->FindCpnt<T>() : nullptr;
+}
+
 oCEntityCpnt3dGraphicObject* GraphicOf(KShadowComponent* a_pGraphic)
 {
-    return reinterpret_cast<oCEntityCpnt3dGraphicObject*>(a_pGraphic);
+    return CpntOf<oCEntityCpnt3dGraphicObject>(a_pGraphic);
 }
 
 // A spawned entity runs from its spawn on.
@@ -69,26 +78,26 @@ void ShadowPlaceEntity(KFxEntity* a_pEntity, const oCVec3& a_rPosition, const oC
 
 oCVec3 ShadowGetGraphicScale(KShadowComponent* a_pGraphic)
 {
-    return a_pGraphic ? GraphicOf(a_pGraphic)->GetNode().GetScale() : oCVec3(1.0f, 1.0f, 1.0f);
+    const oCEntityCpnt3dGraphicObject* pGraphic = GraphicOf(a_pGraphic);
+    return pGraphic ? pGraphic->GetNode().GetScale() : oCVec3(1.0f, 1.0f, 1.0f);
 }
 
 void ShadowSetGraphicScale(KShadowComponent* a_pGraphic, const oCVec3& a_rScale)
 {
-    if (a_pGraphic)
-        GraphicOf(a_pGraphic)->GetNode().m_v3Scale = a_rScale;
+    if (oCEntityCpnt3dGraphicObject* pGraphic = GraphicOf(a_pGraphic))
+        pGraphic->GetNode().m_v3Scale = a_rScale;
 }
 
 void ShadowMarkGraphicDirty(KShadowComponent* a_pGraphic)
 {
-    if (a_pGraphic)
-        GraphicOf(a_pGraphic)->GetNode().MarkDirty();
+    if (oCEntityCpnt3dGraphicObject* pGraphic = GraphicOf(a_pGraphic))
+        pGraphic->GetNode().MarkDirty();
 }
 
 void ShadowSetShaderColour(KShadowComponent* a_pParams, const float (&a_afColour)[4])
 {
-    if (a_pParams)
-        reinterpret_cast<oCEntityCpntShaderParam*>(a_pParams)
-            ->SetColor(a_afColour[0], a_afColour[1], a_afColour[2], a_afColour[3]);
+    if (oCEntityCpntShaderParam* pParams = CpntOf<oCEntityCpntShaderParam>(a_pParams))
+        pParams->SetColor(a_afColour[0], a_afColour[1], a_afColour[2], a_afColour[3]);
 }
 } // namespace
 

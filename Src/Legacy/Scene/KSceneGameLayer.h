@@ -136,9 +136,10 @@ struct KSceneGameLayer
     void (*m_pfnGalleryPurchased)() = nullptr;
 
     // The lights' engine side: the game layer's light entity settings (null:
-    // none), the bulb component of a light entity (null: none), a bulb's
-    // light switched on (an activation request) or off (deactivated, or one
-    // more pending request), and the value (three floats) an entity takes.
+    // none), the bulb of a light entity (null: none; an opaque handle that
+    // switches nothing once its entity is gone), a bulb's light switched on
+    // (an activation request) or off (deactivated, or one more pending
+    // request), and the value (three floats) an entity takes.
     // Null switch and value entries are recording stand-ins
     // ("Entity.LightOn", "Entity.LightOff", "Entity.SetValue").
     const void* (*m_pfnLightEntitySettings)() = nullptr;

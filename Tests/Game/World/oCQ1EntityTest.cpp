@@ -3,10 +3,15 @@
 #include "Kernel/oCTapeSerializer.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/World/Scene/oIGameScene.h"
+#include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oQ1EntityBridge.h"
+#include "Game/World/oQ1LightBridge.h"
 #include "Game/World/oQ1ShadowBridge.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -400,6 +405,143 @@ TEST(oQ1EntityBridge, AHandleKeptPastItsEntitysEndIsRefusedAlsoWhenAnotherTakesI
         EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
     }
     oRemoveQ1ShadowBridge();
+}
+
+// The legacy side keeps a light's bulb and a shadow spot's component
+// handles past their entity's end: once the entity is freed, despawned by
+// its scene or destroyed with another built in its storage, switching the
+// bulb and driving the spot's graphic object and colour reach nothing, and
+// the other entity is left alone; its own handles still reach it.
+TEST(oQ1EntityBridge, ComponentHandlesKeptPastTheirEntitysEndReachNothing)
+{
+    enum class oEEnd
+    {
+        FreedByTheBridge,
+        DespawnedByItsScene,
+        RebuiltInItsStorage,
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEEnd m_eEnd;
+    } aCases[] = {
+        {"freed by the bridge", oEEnd::FreedByTheBridge},
+        {"despawned by its scene", oEEnd::DespawnedByItsScene},
+        {"destroyed, another built in its storage", oEEnd::RebuiltInItsStorage},
+    };
+    oInstallQ1LightBridge();
+    oInstallQ1ShadowBridge(nullptr);
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSQ1EntityWorld oWorld;
+        auto* pAmpoule = oWorld.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule");
+        pAmpoule->m_bActivatedOnStart = true;
+        pAmpoule->m_oLitCpntPicker.SetSelectionText(oCString("Lit"));
+        oWorld.Add<oCEntityCpntConstantValueSettings>("Lit")->m_bActivatedOnStart = false;
+        oWorld.Add<oCEntityCpnt3dGraphicObjectSettings>("Graphic");
+        oWorld.Add<oCEntityCpntShaderParamSettings>("Shade")->m_oGraphicObjectPicker.m_sSelection =
+            oCHashId(oSStringRef("Graphic"));
+        oWorld.RegisterAll();
+        oSReusingScene oReusing;
+        const auto Frame = [&oReusing] {
+            const oSTime oTime{0.1f, 0.0f};
+            EXPECT_TRUE(oReusing.m_oScene.GetUnscaledScheduler().Run(oTime));
+            EXPECT_TRUE(oReusing.m_oScene.GetMainScheduler().Run(oTime));
+        };
+        oCEntitySettings* pSettings = &oWorld.m_pGo->GetSettings();
+        void* pOld = oQ1EntityCreateIn(&oReusing.m_oContext, pSettings);
+        oCEntity* pOldEntity = oQ1EntityOf(pOld);
+        ASSERT_NE(pOldEntity, nullptr);
+        // The components are made at the spawn.
+        ASSERT_TRUE(oQ1EntitySpawn(pOld, nullptr));
+        void* pOldBulb = KLightBulb(pOld);
+        KShadowComponent* pOldGraphic = KShadowFindComponent(static_cast<KFxEntity*>(pOld), EKShadowComponent::GraphicObject);
+        KShadowComponent* pOldParams = KShadowFindComponent(static_cast<KFxEntity*>(pOld), EKShadowComponent::ShaderParams);
+        ASSERT_NE(pOldBulb, nullptr);
+        ASSERT_NE(pOldGraphic, nullptr);
+        ASSERT_NE(pOldParams, nullptr);
+        switch (r.m_eEnd)
+        {
+        case oEEnd::FreedByTheBridge:
+            oQ1EntityUnlinkAndDelete(pOld);
+            break;
+        case oEEnd::DespawnedByItsScene:
+            oReusing.m_oContext.GetDefaultSpawner().DespawnAll();
+            break;
+        case oEEnd::RebuiltInItsStorage:
+        {
+            // Despawned and taken out of the spawner as the spawner does, but
+            // destroyed in place, keeping its storage.
+            pOldEntity->Despawn();
+            auto& rSpawned = const_cast<oCTNodeList<oCSpawnable, 0>&>(oReusing.m_oContext.GetDefaultSpawner().GetSpawned());
+            oUnlinkListNode(rSpawned, static_cast<oCSpawnable*>(pOldEntity));
+            oReusing.m_oContext.m_pStorage = dynamic_cast<void*>(pOldEntity);
+            static_cast<oCQ1Entity*>(pOldEntity)->~oCQ1Entity();
+            break;
+        }
+        }
+        void* pNew = oQ1EntityCreateIn(&oReusing.m_oContext, pSettings);
+        oCEntity* pNewEntity = oQ1EntityOf(pNew);
+        ASSERT_NE(pNewEntity, nullptr);
+        if (r.m_eEnd == oEEnd::RebuiltInItsStorage)
+            ASSERT_EQ(static_cast<void*>(pNewEntity), static_cast<void*>(pOldEntity));
+        ASSERT_TRUE(oQ1EntitySpawn(pNew, nullptr));
+        auto* pLit = oWorld.Named<oIEntityCpnt>(pNewEntity, "Lit");
+        auto* pGraphic = oWorld.Named<oCEntityCpnt3dGraphicObject>(pNewEntity, "Graphic");
+        auto* pShade = oWorld.Named<oCEntityCpntShaderParam>(pNewEntity, "Shade");
+        ASSERT_NE(pLit, nullptr);
+        ASSERT_NE(pGraphic, nullptr);
+        ASSERT_NE(pShade, nullptr);
+        ASSERT_NE(pShade->GetColorParam(), nullptr);
+        const float fGreenBefore = pShade->GetColorParam()->GetValue().m_fY;
+
+        // The old handles reach nothing.
+        KLightBulbSwitch(pOldBulb, true);
+        Frame();
+        EXPECT_FALSE(pLit->IsActive());
+        EXPECT_EQ(KShadowGetGraphicScale(pOldGraphic), oCVec3(1.0f, 1.0f, 1.0f));
+        KShadowSetGraphicScale(pOldGraphic, oCVec3(4.0f, 5.0f, 6.0f));
+        KShadowMarkGraphicDirty(pOldGraphic);
+        const float afColour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+        KShadowSetShaderColour(pOldParams, afColour);
+        EXPECT_EQ(pGraphic->GetNode().GetScale(), oCVec3(1.0f, 1.0f, 1.0f));
+        EXPECT_EQ(pShade->GetColorParam()->GetValue().m_fY, fGreenBefore);
+
+        // The new entity's own handles reach it.
+        void* pNewBulb = KLightBulb(pNew);
+        ASSERT_NE(pNewBulb, nullptr);
+        KLightBulbSwitch(pNewBulb, true);
+        Frame();
+        EXPECT_TRUE(pLit->IsActive());
+        KShadowComponent* pNewGraphic = KShadowFindComponent(static_cast<KFxEntity*>(pNew), EKShadowComponent::GraphicObject);
+        KShadowSetGraphicScale(pNewGraphic, oCVec3(2.0f, 1.0f, 3.0f));
+        EXPECT_EQ(pGraphic->GetNode().GetScale(), oCVec3(2.0f, 1.0f, 3.0f));
+        EXPECT_EQ(KShadowGetGraphicScale(pNewGraphic), oCVec3(2.0f, 1.0f, 3.0f));
+        KShadowSetShaderColour(KShadowFindComponent(static_cast<KFxEntity*>(pNew), EKShadowComponent::ShaderParams), afColour);
+        EXPECT_EQ(pShade->GetColorParam()->GetValue().m_fY, 0.5f);
+        oQ1EntityUnlinkAndDelete(pNew);
+    }
+    oRemoveQ1ShadowBridge();
+    oRemoveQ1LightBridge();
+}
+
+// An entity destroyed without the bridge hearing of it (no despawn signal)
+// is not counted, even before its handle is looked up again.
+TEST(oQ1EntityBridge, TheLiveCountLeavesOutAnEntityDestroyedUnheard)
+{
+    oSQ1EntityWorld oWorld;
+    oWorld.RegisterAll();
+    const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
+    void* pKept = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    void* pGone = oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings());
+    ASSERT_EQ(oQ1EntityLiveCount(), uLiveBefore + 2);
+    oMetaDelete(oQ1EntityOf(pGone));
+    EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore + 1);
+    EXPECT_FALSE(oQ1EntityIsLive(pGone));
+    EXPECT_TRUE(oQ1EntityIsLive(pKept));
+    oQ1EntityUnlinkAndDelete(pKept);
+    EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
 }
 
 TEST(oQ1EntityBridge, FillsAndClearsTheLegacySceneEntries)

@@ -822,6 +822,37 @@ TEST(oQ1FxBridge, FillsTheEffectsTableButTheMirrorsColourEntry)
     r.m_pfnSyncNodeMaterialColour = nullptr;
 }
 
+// An effect entity whose spawn is refused never spawns: it is freed, so the
+// handle the legacy side keeps names nothing; a refused second spawn of a
+// spawned entity leaves it spawned.
+TEST(oQ1FxBridge, AnEffectEntityWhoseSpawnIsRefusedIsFreed)
+{
+    oInstallQ1FxBridge();
+    oSQ1EntityWorld oWorld;
+    oWorld.RegisterAll();
+    const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
+    KSFxSpawnData oData;
+    auto* pRefused = static_cast<KFxEntity*>(oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings()));
+    ASSERT_NE(oQ1EntityOf(pRefused), nullptr);
+    oQ1EntityOf(pRefused)->m_pSceneContext = nullptr;
+    KFxSpawnEntity(pRefused, oData);
+    EXPECT_FALSE(oQ1EntityIsLive(pRefused));
+    EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
+    KFxDespawnEntity(pRefused);
+
+    auto* pSpawned = static_cast<KFxEntity*>(oQ1EntityCreateIn(&oWorld.m_oContext, &oWorld.m_pGo->GetSettings()));
+    KFxSpawnEntity(pSpawned, oData);
+    oCEntity* pEntity = oQ1EntityOf(pSpawned);
+    ASSERT_NE(pEntity, nullptr);
+    EXPECT_EQ(pEntity->GetSpawner(), &oWorld.m_oContext.GetDefaultSpawner());
+    KFxSpawnEntity(pSpawned, oData);
+    EXPECT_EQ(oQ1EntityOf(pSpawned), pEntity);
+    EXPECT_EQ(oWorld.m_oContext.GetDefaultSpawner().GetCount(), 1u);
+    KFxDespawnEntity(pSpawned);
+    EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
+    oRemoveQ1FxBridge();
+}
+
 TEST(oQ1ShadowBridge, PlacesAndShowsLiveEntitiesOnlyAndHasNoTemplateWithoutRootSettings)
 {
     oInstallQ1ShadowBridge(nullptr);
@@ -864,8 +895,8 @@ TEST(oQ1ShadowBridge, TheSpotsReachTheirEntitysGraphicObjectScaleAndShaderColour
     auto* pShadeCpnt = oWorld.Named<oCEntityCpntShaderParam>(pEntity, "Shade");
     KShadowComponent* pGraphic = KShadowFindComponent(pHandle, EKShadowComponent::GraphicObject);
     KShadowComponent* pParams = KShadowFindComponent(pHandle, EKShadowComponent::ShaderParams);
-    EXPECT_EQ(reinterpret_cast<void*>(pGraphic), static_cast<void*>(pGraphicCpnt));
-    EXPECT_EQ(reinterpret_cast<void*>(pParams), static_cast<void*>(pShadeCpnt));
+    ASSERT_NE(pGraphic, nullptr);
+    ASSERT_NE(pParams, nullptr);
     // The scale is the graphic object's node's own.
     EXPECT_EQ(KShadowGetGraphicScale(pGraphic), oCVec3(1.0f, 1.0f, 1.0f));
     KShadowSetGraphicScale(pGraphic, oCVec3(2.0f, 1.0f, 3.0f));

@@ -254,8 +254,8 @@ TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
     EXPECT_EQ(oQ1LightTemplateOf(&oTemplateGo), &oTemplateGo.GetSettings());
     EXPECT_EQ(oQ1LightTemplateOf(nullptr), nullptr);
 
-    // The bulb is the ampoule of the entity the handle names; switching it
-    // requests its lit component on and off.
+    // The bulb names the ampoule of the entity the handle names; switching
+    // it requests its lit component on and off.
     oQ1EntityTestKit::oSQ1EntityWorld oWorld;
     auto* pAmpoule = oWorld.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule");
     pAmpoule->m_bActivatedOnStart = true;
@@ -272,7 +272,6 @@ TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
         EXPECT_TRUE(oWorld.m_oScene.GetMainScheduler().Run(oTime));
     };
     void* pBulb = KLightBulb(pHandle);
-    ASSERT_EQ(pBulb, pEntity->FindCpnt<oCQ1EntityCpntAmpoule>());
     ASSERT_NE(pBulb, nullptr);
     oIEntityCpnt* pLitCpnt = oWorld.Named<oIEntityCpnt>(pEntity, "Lit");
     ASSERT_NE(pLitCpnt, nullptr);

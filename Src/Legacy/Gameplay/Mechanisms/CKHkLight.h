@@ -74,7 +74,8 @@ public:
     std::uint16_t m_u16EventB = 0xFFFF;
     std::uint16_t m_u16EventC = 0xFFFF;
     std::uint16_t m_u16EventD = 0xFFFF;
-    // The engine bulb of the mirroring entity (null until there is one).
+    // The engine bulb of the mirroring entity (null until there is one): an
+    // opaque handle the game layer refuses once its entity is gone.
     void* m_pEngineLight = nullptr;
 
 private:

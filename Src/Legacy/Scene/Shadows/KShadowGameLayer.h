@@ -10,7 +10,7 @@
 // and shader parameter components, and what the spot does with them. The
 // entity is created, spawned and despawned through the effects' entity calls
 // (KFxCreateEntity, KFxSpawnEntity, KFxDespawnEntity); the components are
-// opaque handles.
+// opaque handles, which reach nothing once their entity is gone.
 //
 // Every entry may be null: a null entry is a recording stand-in that appends
 // "Shadow.<operation>" to the legacy call record (KCallRecord); the template
