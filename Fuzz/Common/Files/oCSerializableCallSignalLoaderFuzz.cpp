@@ -31,8 +31,9 @@ public:
     oCFuzzSignalHolder(const oCFuzzSignalHolder&) = delete;
     ~oCFuzzSignalHolder() override
     {
-        m_oFirst.RemoveAllCalls();
-        m_oSecond.RemoveAllCalls();
+        // A teardown goes on; the fuzz calls' hooks never destroy a signal.
+        (void)m_oFirst.RemoveAllCalls();
+        (void)m_oSecond.RemoveAllCalls();
     }
     bool Serialize(oISerializer& s) override { return m_oFirst.Serialize(s) && m_oSecond.Serialize(s); }
 

@@ -12,8 +12,8 @@ oMETA_CLASS_DEFINE_CONCRETE(oCSerializableCallSignal0, oCSerializableCallSignal0
 
 bool oCSerializableCallSignal0::Serialize(oISerializer& a_rSerializer)
 {
-    if (!a_rSerializer.IsWriting())
-        RemoveAllCalls();
+    if (!a_rSerializer.IsWriting() && !RemoveAllCalls())
+        return false; // a hook destroyed the signal
     if (a_rSerializer.IsWriting() || a_rSerializer.GetFormatVersion().m_u16Minor >= 8)
     {
         uint32_t uMarker = 1;
@@ -34,31 +34,43 @@ void oCSerializableCallSignal0::AddCall(oISerializableCall0* a_pCall, bool a_bCr
     OnCallAdded(a_pCall, a_bCreated);
 }
 
-void oCSerializableCallSignal0::AttachAllCalls()
+bool oCSerializableCallSignal0::AttachAllCalls()
 {
-    for (uint32_t i = 0; i < m_vpCalls.Count(); ++i)
-        if (oISerializableCall0* pCall = m_vpCalls[i])
-        {
-            pCall->AttachToSignal(this);
-            OnCallAdded(pCall, false);
-        }
+    return oWalkLifeGuarded(m_vpCalls.Data(), m_vpCalls.Count(), m_oLife, &PlaceOf,
+                            [this](oISerializableCall0& a_rCall) {
+                                a_rCall.AttachToSignal(this);
+                                OnCallAdded(&a_rCall, false);
+                            });
 }
 
-void oCSerializableCallSignal0::RemoveAllCalls()
+bool oCSerializableCallSignal0::RemoveAllCalls()
 {
+    const oCLifeGuard oAlive(m_oLife);
     while (m_vpCalls.Count() != 0)
     {
-        const uint32_t uLast = m_vpCalls.Count() - 1;
+        uint32_t uLast = m_vpCalls.Count() - 1;
         oISerializableCall0* pCall = m_vpCalls[uLast];
         if (pCall)
         {
+            // The hook may take calls out (this one too), add some, or
+            // destroy the signal.
+            const oCLifeGuard oPlace(pCall->m_oInSignal);
             OnCallRemoved(pCall);
+            if (!oAlive.IsAlive())
+                return false;
+            if (!oPlace.IsAlive())
+                continue; // taken out by the hook, and no longer the signal's
+            // Still in the array (known by its place, not its address), but
+            // maybe no longer last.
+            for (uLast = m_vpCalls.Count() - 1; m_vpCalls[uLast] != pCall;)
+                --uLast;
             pCall->DetachFromSignal(this);
             pCall->m_oInSignal.Invalidate();
         }
         m_vpCalls.RemoveAt(uLast);
         oDestroySerializable(pCall);
     }
+    return true;
 }
 
 oISerializableCall0* oCSerializableCallSignal0::RemoveCallAt(uint32_t a_uIndex)

@@ -57,11 +57,16 @@ public:
     // Takes the call over: appends it, attaches it, raises OnCallAdded with
     // a_bCreated. Null is ignored.
     void AddCall(oISerializableCall0* a_pCall, bool a_bCreated = false);
-    // After a load: attaches each call in order and raises OnCallAdded.
-    void AttachAllCalls();
+    // After a load: attaches each call in order and raises OnCallAdded. A
+    // hook may take calls out (one not reached yet is not attached, also
+    // when another is built in its storage), add some (attached as they
+    // are added) or destroy the signal: false then, and the caller touches
+    // nothing of it.
+    [[nodiscard]] bool AttachAllCalls();
     // From the last call to the first: OnCallRemoved, detach, remove,
-    // destroy.
-    void RemoveAllCalls();
+    // destroy, until none is left (calls a hook adds go too; one a hook
+    // takes out is its own then). False when a hook destroyed the signal.
+    [[nodiscard]] bool RemoveAllCalls();
     // OnCallRemoved, detach, then the call leaves the array (the others keep
     // their order). The caller owns the call returned; null for an index out
     // of range.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCinematic, oCCinematic::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -24,15 +25,25 @@ void oCCinematic::RegisterMembers(oCMetaClass* a_pClass)
 
 oCCinematic::~oCCinematic()
 {
-    DestroyBlocs();
+    (void)DestroyBlocs(); // a teardown goes on
 }
 
-void oCCinematic::DestroyBlocs()
+bool oCCinematic::DestroyBlocs()
 {
-    for (oICineBloc* pBloc : m_vpBlocs)
-        if (pBloc)
-            oDestroySerializable(pBloc);
-    m_vpBlocs.Clear();
+    const oCLifeGuard oAlive(m_oLife);
+    while (m_vpBlocs.Count() != 0)
+    {
+        const oCTVector<oICineBloc*> vpTaken(std::move(m_vpBlocs));
+        // The taken blocs are this walk's own: it goes on to the last one
+        // whatever the destructors do, so its answer is always true.
+        const oCLifeAnchor oTaken;
+        (void)oWalkLifeGuarded(vpTaken.Data(), vpTaken.Count(), oTaken,
+                               [](oICineBloc& a_rBloc) -> const oCLifeAnchor& { return PlaceOf(&a_rBloc); },
+                               [](oICineBloc& a_rBloc) { oDestroySerializable(&a_rBloc); });
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 const oCLifeAnchor& oCCinematic::PlaceOf(const oICineBloc* a_pBloc)
@@ -54,8 +65,8 @@ bool oCCinematic::Serialize(oISerializer& a_rSerializer)
     const bool bWriting = s.IsWriting();
     if (bWriting)
         SortBlocs();
-    else
-        DestroyBlocs();
+    else if (!DestroyBlocs())
+        return false; // a bloc's destructor destroyed this cinematic
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     const bool bBlocs = oTSerializeOwnedVector(s, m_vpBlocs, nullptr);
     if (!bWriting)
@@ -73,7 +84,8 @@ void oCCinematic::CopyFrom(const oCCinematic& a_rSource)
 {
     if (&a_rSource == this)
         return;
-    DestroyBlocs();
+    if (!DestroyBlocs())
+        return; // a bloc's destructor destroyed this cinematic
     m_vpBlocs.SetCapacity(a_rSource.m_vpBlocs.Count());
     // Each bloc's stored form is written and read back by its own code,
     // which may take blocs out of the source, add some, or destroy either

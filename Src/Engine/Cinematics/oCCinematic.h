@@ -161,7 +161,13 @@ public:
     bool m_bFlag = false;
 
 private:
-    void DestroyBlocs();
+    // Destroys every bloc, those a destructor adds too. The blocs are taken
+    // out of the array before the first goes, so a destructor that reaches
+    // this cinematic never finds a freed bloc in it; each taken is destroyed
+    // while its place stands (one a destructor destroyed, or another built in
+    // its storage, is passed over), also when a destructor destroyed this
+    // cinematic: false then, and the caller touches nothing of it.
+    [[nodiscard]] bool DestroyBlocs();
     // Out of line: oICineBloc is incomplete here.
     static const oCLifeAnchor& PlaceOf(const oICineBloc* a_pBloc);
 

@@ -188,23 +188,26 @@ bool oCCineBlocGameCall::Serialize(oISerializer& a_rSerializer)
 
 void oCCineBlocGameCall::CheckData(std::uint32_t a_uFlag, oSCheckReport& a_rReport, oCGameObject* a_pGame)
 {
-    m_oGameSignal.CheckData(a_uFlag, a_rReport, a_pGame);
+    if (!m_oGameSignal.CheckData(a_uFlag, a_rReport, a_pGame))
+        return; // the signal went, and its holder with it
 }
 
 void oCCineBlocGameCall::Register()
 {
     oICineBloc::Register();
-    m_oGameSignal.Register(m_pCinematic != nullptr ? m_pCinematic->GetContext().m_pScene : nullptr);
+    if (!m_oGameSignal.Register(m_pCinematic != nullptr ? m_pCinematic->GetContext().m_pScene : nullptr))
+        return; // the signal went, and its holder with it
 }
 
 void oCCineBlocGameCall::OnPostGameRegister()
 {
-    m_oGameSignal.OnSignalPostRegister();
+    if (!m_oGameSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCCineBlocGameCall::Unregister()
 {
-    m_oGameSignal.CancelPending();
+    (void)m_oGameSignal.CancelPending(); // a teardown goes on
     oICineBloc::Unregister();
 }
 

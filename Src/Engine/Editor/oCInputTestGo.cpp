@@ -133,20 +133,22 @@ void oCInputTestGo::GameRegister()
     if (!m_bDisplayOnPlayOnly)
         OpenPadWindow();
     for (std::uint32_t u = 0; u < 4; ++u)
-        GetButtonSignal(u).Register(GetScene());
+        if (!GetButtonSignal(u).Register(GetScene()))
+            return; // the signal went, and its holder with it
 }
 
 void oCInputTestGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
     for (std::uint32_t u = 0; u < 4; ++u)
-        GetButtonSignal(u).OnSignalPostRegister();
+        if (!GetButtonSignal(u).OnSignalPostRegister())
+            return; // the signal went, and its holder with it
 }
 
 void oCInputTestGo::GameUnregister()
 {
     for (std::uint32_t u = 0; u < 4; ++u)
-        GetButtonSignal(u).CancelPending();
+        (void)GetButtonSignal(u).CancelPending(); // a teardown goes on
     ClosePadWindow();
     oIImmaterialGo::GameUnregister();
 }

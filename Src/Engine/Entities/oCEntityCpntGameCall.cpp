@@ -55,21 +55,23 @@ void oCEntityCpntGameCallSettings::SetOwner(oCEntitySettings* a_pOwner)
     oCGameObject* pObject = GetGo();
     if (pObject != nullptr && pObject->GetScene() != nullptr && m_oCallSignal.GetScene() != pObject->GetScene())
     {
-        if (m_oCallSignal.IsRegistered())
-            m_oCallSignal.CancelPending();
-        m_oCallSignal.Register(pObject->GetScene());
+        if (m_oCallSignal.IsRegistered() && !m_oCallSignal.CancelPending())
+            return; // the signal went, and its holder with it
+        if (!m_oCallSignal.Register(pObject->GetScene()))
+            return; // the signal went, and its holder with it
     }
 }
 
 void oCEntityCpntGameCallSettings::ResolveOwnerLinks(oCEntitySettings*)
 {
     if (m_oCallSignal.IsRegistered())
-        m_oCallSignal.OnSignalPostRegister();
+        if (!m_oCallSignal.OnSignalPostRegister())
+            return; // the signal went, and its holder with it
 }
 
 void oCEntityCpntGameCallSettings::ClearOwner(oCEntitySettings* a_pOwner)
 {
-    m_oCallSignal.CancelPending();
+    (void)m_oCallSignal.CancelPending(); // a teardown goes on
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
 
@@ -85,7 +87,8 @@ void oCEntityCpntGameCallSettings::CollectEditionNotes(std::uint32_t a_uMode, oS
         oFormat(sText, "{} : no game object owns the template, its calls cannot run", GetName().GetText());
         a_rReport.AddEntry(NoOwnerNoteSeverity, sText, 0, a_pObject);
     }
-    const_cast<oCGameCallSignal&>(m_oCallSignal).CheckData(0, a_rReport, GetGo());
+    if (!const_cast<oCGameCallSignal&>(m_oCallSignal).CheckData(0, a_rReport, GetGo()))
+        return; // the signal went, and its holder with it
 }
 
 bool oCEntityCpntGameCallSettings::Trigger()

@@ -31,7 +31,7 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntGameCallSettings();
-    ~oCEntityCpntGameCallSettings() override { m_oCallSignal.CancelPending(); }
+    ~oCEntityCpntGameCallSettings() override { (void)m_oCallSignal.CancelPending(); } // a teardown goes on
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;

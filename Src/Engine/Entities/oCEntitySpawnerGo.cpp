@@ -159,7 +159,8 @@ oCEntitySceneContext* oCEntitySpawnerGo::GetEntityContext() const
 void oCEntitySpawnerGo::GameRegister()
 {
     oCPosRotGo::GameRegister();
-    m_oDespawnSignal.Register(GetScene());
+    if (!m_oDespawnSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
     m_bSectorEnabled = true;
     m_oSpawner.SetScene(GetScene());
     if (oCEntitySceneContext* pContext = GetEntityContext())
@@ -191,7 +192,8 @@ void oCEntitySpawnerGo::OnPostGameRegister()
     for (oCEntityCpntPersistentData* p : m_vpInitialData)
         if (p != nullptr)
             p->OnAdded();
-    m_oDespawnSignal.OnSignalPostRegister();
+    if (!m_oDespawnSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCEntitySpawnerGo::JoinSector()
@@ -250,14 +252,15 @@ void oCEntitySpawnerGo::GameUnregister()
     if (oCEntitySceneContext* pContext = GetEntityContext())
         pContext->RemoveSpawner(&m_oSpawner);
     m_oSpawner.SetScene(nullptr);
-    m_oDespawnSignal.CancelPending();
+    (void)m_oDespawnSignal.CancelPending(); // a teardown goes on
 }
 
 void oCEntitySpawnerGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oCPosRotGo::CheckData(a_uLevel, a_rReport);
     m_oSettings.CheckData(a_uLevel, a_rReport);
-    m_oDespawnSignal.CheckData(a_uLevel, a_rReport, this);
+    if (!m_oDespawnSignal.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
 }
 
 void oCEntitySpawnerGo::GameStart()

@@ -221,10 +221,10 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
     }
     m_uThread = uThread;
     StopWhenRefused(uRefusals);
-    if (iErrors == 0)
-        return true;
+    // Said here, run-time errors of the top level too: left in the log,
+    // they would fail the next context that drains it.
     DrainLog();
-    return false;
+    return iErrors == 0;
 }
 
 oCScriptContext::oECall oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)

@@ -93,8 +93,10 @@ public:
     // an empty text answers true and compiles nothing. Clears failed first.
     bool LoadFromText(const oCString& a_rsText, const oCString& a_rsPath);
     // Runs the source at once into a new table, which replaces the old one.
-    // False on a compile error (the log is drained, failed set) or when the
-    // context is not acquired. Clears failed first.
+    // False on a compile error or when the context is not acquired. Clears
+    // failed first; what the compile and the run of the top level logged is
+    // drained (failed set), a run-time error of the top level answering
+    // true all the same.
     bool Compile(const oCString& a_rsSource, const oCString& a_rsFileName);
     // What a call came to.
     enum class oECall : std::uint8_t

@@ -70,10 +70,26 @@ public:
     {
         oCTestCall::s_sJournal += (a_bCreated ? "created" : "added") +
                                   std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
+        Hook(*a_pCall, true);
     }
     void OnCallRemoved(oISerializableCall0* a_pCall) override
     {
         oCTestCall::s_sJournal += "removed" + std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
+        Hook(*a_pCall, false);
+    }
+
+    // Run by both hooks after the journal line (a_bAdded: OnCallAdded); it
+    // may destroy the signal.
+    static inline std::function<void(oCTestCall& a_rCall, bool a_bAdded)> s_fnOnHook;
+
+private:
+    static void Hook(oISerializableCall0& a_rCall, bool a_bAdded)
+    {
+        if (s_fnOnHook)
+        {
+            const std::function<void(oCTestCall&, bool)> fn = s_fnOnHook;
+            fn(static_cast<oCTestCall&>(a_rCall), a_bAdded);
+        }
     }
 };
 
@@ -86,7 +102,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     oCTestSignalHolder() = default;
     oCTestSignalHolder(const oCTestSignalHolder&) = delete;
-    ~oCTestSignalHolder() override { m_oSignal.RemoveAllCalls(); }
+    ~oCTestSignalHolder() override { EXPECT_TRUE(m_oSignal.RemoveAllCalls()); }
     bool Serialize(oISerializer& a_rSerializer) override { return m_oSignal.Serialize(a_rSerializer); }
 
     oCTestSignal m_oSignal;
@@ -420,10 +436,10 @@ TEST(oSerializableServicesTest, SignalAttachesNotifiesAndDestroysCallsInOrder)
         EXPECT_EQ("attach1 added1 attach2 added2 ", oCTestCall::s_sJournal);
         ASSERT_EQ(2u, oSignal.GetCalls().Count());
         oCTestCall::s_sJournal.clear();
-        oSignal.AttachAllCalls();
+        EXPECT_TRUE(oSignal.AttachAllCalls());
         EXPECT_EQ("attach1 added1 attach2 added2 ", oCTestCall::s_sJournal);
         oCTestCall::s_sJournal.clear();
-        oSignal.RemoveAllCalls();
+        EXPECT_TRUE(oSignal.RemoveAllCalls());
         EXPECT_EQ("removed2 detach2 ~2 removed1 detach1 ~1 ", oCTestCall::s_sJournal);
         EXPECT_EQ(0u, oSignal.GetCalls().Count());
     }
@@ -493,8 +509,8 @@ TEST(oSerializableServicesTest, SignalCallListEditsKeepLinksAndHooksInStep)
         oCTestCall::s_sJournal.clear();
         EXPECT_TRUE(oSignal.InvokeAll());
         EXPECT_EQ("call1 call3 call3 call42 ", oCTestCall::s_sJournal);
-        oSignal.RemoveAllCalls();
-        oOther.RemoveAllCalls();
+        EXPECT_TRUE(oSignal.RemoveAllCalls());
+        EXPECT_TRUE(oOther.RemoveAllCalls());
     }
     EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
     oCTestCall::s_sJournal.clear();
@@ -537,7 +553,7 @@ TEST(oSerializableServicesTest, InvokeAllWhileCallsEditTheSignal)
          "1 3 ", true, "1 3 5 "},
         {"2 destroys the signal", 2,
          [](oCTestSignal*& a_rp, oCTestCall&) {
-             a_rp->RemoveAllCalls();
+             EXPECT_TRUE(a_rp->RemoveAllCalls());
              delete a_rp;
              a_rp = nullptr;
          },
@@ -573,12 +589,119 @@ TEST(oSerializableServicesTest, InvokeAllWhileCallsEditTheSignal)
         {
             EXPECT_TRUE(pSignal->InvokeAll());
             EXPECT_EQ(rCase.m_pSecondRun, CallsRun());
-            pSignal->RemoveAllCalls();
+            EXPECT_TRUE(pSignal->RemoveAllCalls());
             delete pSignal;
         }
         oCTestCall::s_fnOnInvoke = nullptr;
         EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
     }
+    oCTestCall::s_sJournal.clear();
+}
+
+namespace
+{
+// What the signal's hook does when it is first told of a call.
+enum class oESignalHookAct
+{
+    Nothing,
+    RemoveSelf,    // the call told of leaves the signal and is deleted
+    RemoveNext,    // the call the walk reaches next leaves and is deleted
+    Add,           // call 4 joins the signal
+    RebuildNext,   // the next call leaves, call 5 is built in its storage and joins
+    DestroySignal, // the signal's calls go, then the signal
+};
+} // namespace
+
+// Mended: attaching walked the array by index, so a hook that took a call
+// out had the next one skipped and one added attached twice; removing all
+// detached and destroyed the call it had read before the hook, freed or
+// not, at an index the hook may have moved; neither stopped when the hook
+// destroyed the signal.
+TEST(oSerializableServicesTest, AttachingOrRemovingAllCallsWhileTheHookEditsTheSignal)
+{
+    struct oSAct
+    {
+        const char* m_pName;
+        oESignalHookAct m_eAct;
+        const char* m_pAttachTold; // calls the attach walk told of (1 2 3 in order)
+        const char* m_pAttached;   // the calls after, null when the signal went
+        const char* m_pRemoveTold; // calls the remove walk told of (from 3 down)
+    };
+    const oSAct aActs[] = {
+        {"nothing", oESignalHookAct::Nothing, "1 2 3 ", "1 2 3 ", "3 2 1 "},
+        {"remove the call told of", oESignalHookAct::RemoveSelf, "1 2 3 ", "2 3 ", "3 2 1 "},
+        {"remove the next call", oESignalHookAct::RemoveNext, "1 3 ", "1 3 ", "3 1 "},
+        {"add a call", oESignalHookAct::Add, "1 2 3 ", "1 2 3 4 ", "3 4 2 1 "},
+        {"rebuild the next call in its storage", oESignalHookAct::RebuildNext, "1 3 ", "1 3 5 ", "3 5 1 "},
+        {"destroy the signal", oESignalHookAct::DestroySignal, "1 ", nullptr, "3 "},
+    };
+    const auto Tags = [](const oCTestSignal& a_rSignal) {
+        std::string sTags;
+        for (oISerializableCall0* pCall : a_rSignal.GetCalls())
+            sTags += std::to_string(static_cast<oCTestCall*>(pCall)->m_iTag) + " ";
+        return sTags;
+    };
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (bool bAttach : {true, false})
+        for (const oSAct& rAct : aActs)
+        {
+            SCOPED_TRACE(std::string(bAttach ? "AttachAllCalls: " : "RemoveAllCalls: ") + rAct.m_pName);
+            oCTestSignal* pSignal = new oCTestSignal;
+            for (std::int32_t iTag = 1; iTag <= 3; ++iTag)
+                pSignal->AddCall(NewCall(iTag));
+            std::string sTold;
+            bool bActing = false;
+            bool bActed = false;
+            oCTestSignal::s_fnOnHook = [&](oCTestCall& a_rCall, bool a_bAdded) {
+                if (a_bAdded != bAttach || bActing || !pSignal)
+                    return;
+                sTold += std::to_string(a_rCall.m_iTag) + " ";
+                if (bActed)
+                    return;
+                bActed = true;
+                bActing = true;
+                // The place of the call told of, and of the next one reached.
+                const std::uint32_t uSelf = bAttach ? 0u : 2u;
+                const std::uint32_t uNext = 1u;
+                switch (rAct.m_eAct)
+                {
+                case oESignalHookAct::Nothing: break;
+                case oESignalHookAct::RemoveSelf: pSignal->DeleteCallAt(uSelf); break;
+                case oESignalHookAct::RemoveNext: pSignal->DeleteCallAt(uNext); break;
+                case oESignalHookAct::Add: pSignal->AddCall(NewCall(4)); break;
+                case oESignalHookAct::RebuildNext:
+                {
+                    oCTestCall* pOld = static_cast<oCTestCall*>(pSignal->RemoveCallAt(uNext));
+                    pOld->~oCTestCall();
+                    oCTestCall* pNew = new (pOld) oCTestCall();
+                    pNew->m_iTag = 5;
+                    pSignal->AddCall(pNew);
+                    break;
+                }
+                case oESignalHookAct::DestroySignal:
+                {
+                    oCTestSignal* pGoing = pSignal;
+                    pSignal = nullptr;
+                    EXPECT_TRUE(pGoing->RemoveAllCalls());
+                    delete pGoing;
+                    break;
+                }
+                }
+                bActing = false;
+            };
+            const bool bLives = bAttach ? pSignal->AttachAllCalls() : pSignal->RemoveAllCalls();
+            oCTestSignal::s_fnOnHook = nullptr;
+            EXPECT_EQ(bLives, rAct.m_pAttached != nullptr);
+            EXPECT_EQ(sTold, bAttach ? rAct.m_pAttachTold : rAct.m_pRemoveTold);
+            ASSERT_EQ(pSignal != nullptr, rAct.m_pAttached != nullptr);
+            if (pSignal)
+            {
+                EXPECT_EQ(Tags(*pSignal), bAttach ? rAct.m_pAttached : "");
+                EXPECT_TRUE(pSignal->RemoveAllCalls());
+                delete pSignal;
+            }
+            EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+        }
     oCTestCall::s_sJournal.clear();
 }
 
@@ -612,7 +735,7 @@ TEST(oSerializableServicesTest, SignalStoresEachCallWithItsOwnClassAndLoadsThemU
             EXPECT_TRUE(pFirst->m_bEnable);
             EXPECT_EQ(5, pSecond->m_iTag);
             EXPECT_FALSE(pSecond->m_bEnable);
-            oLoaded.m_oSignal.AttachAllCalls();
+            EXPECT_TRUE(oLoaded.m_oSignal.AttachAllCalls());
             EXPECT_EQ("attach4 added4 attach5 added5 ", oCTestCall::s_sJournal);
         }
     }

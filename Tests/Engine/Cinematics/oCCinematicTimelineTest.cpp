@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -840,5 +841,102 @@ TEST(oCCinematic, ACopyWhoseBlocsChangeEitherCinematicKeepsOnTrack)
             delete pCopy;
         }
         delete pSource;
+    }
+}
+
+namespace
+{
+// What the first bloc's destructor (A, of A B C) does while a copy into
+// its cinematic destroys the blocs the cinematic held.
+enum class oEDestroyAct
+{
+    Nothing,
+    RemoveNext,       // B leaves the cinematic and is destroyed
+    Add,              // D joins the cinematic
+    RebuildNext,      // B is destroyed, another bloc is built in its storage and joins
+    DestroyCinematic, // the cinematic goes
+};
+} // namespace
+
+// Mended: the blocs were destroyed by a walk of the array as it stood, so a
+// destructor that destroyed another bloc had it freed twice, one that added
+// a bloc had it lost, and one that destroyed the cinematic had the copy
+// fill a freed one.
+TEST(oCCinematic, DestroyingTheBlocsWhoseDestructorsChangeTheCinematicKeepsOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEDestroyAct m_eAct;
+        const char* m_pDestroyed; // the blocs destroyed, in order
+        const char* m_pCopied;    // the cinematic's blocs after the copy, null when it went
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEDestroyAct::Nothing, "A B C ", "s "},
+        {"destroy the next bloc", oEDestroyAct::RemoveNext, "A B C ", "s "},
+        {"add a bloc", oEDestroyAct::Add, "A B C D ", "s "},
+        {"rebuild the next bloc in its storage", oEDestroyAct::RebuildNext, "A B C E ", "s "},
+        {"destroy the cinematic", oEDestroyAct::DestroyCinematic, "A B C ", nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<std::string> vLog;
+        std::string sDestroyed;
+        const auto Record = [&](oCHandlerBloc& a_rBloc) { sDestroyed += std::string(a_rBloc.m_sBlocName.GetText()) + " "; };
+        oCCinematic oSource;
+        oSource.AddBloc(NewCopyHookBloc("s"));
+        auto* pCine = new oCCinematic();
+        oCHandlerBloc* apBlocs[3] = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            const char aName[2] = {char('A' + i), 0};
+            apBlocs[i] = NewTimelineBloc<oCHandlerBloc>(vLog, aName, 0.0f, 1.0f);
+            apBlocs[i]->m_fnOnDestroy = Record;
+            pCine->AddBloc(apBlocs[i]);
+        }
+        apBlocs[0]->m_fnOnDestroy = [&](oCHandlerBloc& a_rSelf) {
+            Record(a_rSelf);
+            switch (rCase.m_eAct)
+            {
+            case oEDestroyAct::Nothing: break;
+            case oEDestroyAct::RemoveNext:
+                (void)pCine->RemoveBloc(apBlocs[1]);
+                oDestroySerializable(apBlocs[1]);
+                break;
+            case oEDestroyAct::Add:
+            {
+                auto* pD = NewTimelineBloc<oCHandlerBloc>(vLog, "D", 0.0f, 1.0f);
+                pD->m_fnOnDestroy = Record;
+                pCine->AddBloc(pD);
+                break;
+            }
+            case oEDestroyAct::RebuildNext:
+            {
+                oCHandlerBloc* pB = apBlocs[1];
+                (void)pCine->RemoveBloc(pB);
+                pB->~oCHandlerBloc();
+                auto* pE = new (pB) oCHandlerBloc(vLog, "E", 0.0f, 1.0f);
+                pE->m_fnOnDestroy = Record;
+                pCine->AddBloc(pE);
+                break;
+            }
+            case oEDestroyAct::DestroyCinematic:
+                delete pCine;
+                pCine = nullptr;
+                break;
+            }
+        };
+        pCine->CopyFrom(oSource);
+        EXPECT_EQ(sDestroyed, rCase.m_pDestroyed);
+        ASSERT_EQ(pCine != nullptr, rCase.m_pCopied != nullptr);
+        if (pCine)
+        {
+            std::string sCopied;
+            for (const oICineBloc* pBloc : pCine->GetBlocs())
+                sCopied += std::string(pBloc->m_sBlocName.GetText()) + " ";
+            EXPECT_EQ(sCopied, rCase.m_pCopied);
+            delete pCine;
+        }
     }
 }

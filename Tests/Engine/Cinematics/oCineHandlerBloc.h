@@ -52,7 +52,20 @@ public:
         Call("unregister");
     }
 
+    ~oCHandlerBloc() override
+    {
+        // Not logged: the hook may reach the cinematic, as a bloc's release
+        // of what it holds may.
+        if (m_fnOnDestroy)
+        {
+            const std::function<void(oCHandlerBloc&)> fn = std::move(m_fnOnDestroy);
+            fn(*this);
+        }
+    }
+
     Handler m_fnHandler;
+    // Run by the destructor.
+    std::function<void(oCHandlerBloc&)> m_fnOnDestroy;
 
 private:
     void Call(const char* a_pszWhat)

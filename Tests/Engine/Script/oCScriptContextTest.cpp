@@ -185,6 +185,39 @@ TEST(oCScriptContext, OnlyTheContextWhoseScriptLoggedFails)
     EXPECT_EQ(oBroken.m_oContext.CallFunction("GameUpdate"), oCScriptContext::oECall::NotFound);
 }
 
+// Mended: a compile without compile errors left the log undrained, so a
+// run-time error of its top level was said only by the next context that
+// drained, which it failed in place of the one whose script erred.
+TEST(oCScriptContext, ARunTimeErrorOfTheTopLevelFailsItsOwnContext)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pTopLevel;
+        bool m_bErrs;
+    };
+    const oSCase aCases[] = {
+        {"a clean top level", "this.a = 1;", false},
+        {"a call of null", "local f = null; f();", true},
+        {"a member of null", "x = null; x.y = 1;", true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSScriptContextRig oErring;
+        oSScriptContextRig oNext;
+        const std::string sBefore = oNext.m_oCapture.Text();
+        EXPECT_TRUE(oErring.Compile(rCase.m_pTopLevel));
+        EXPECT_EQ(oErring.m_oContext.HasFailed(), rCase.m_bErrs);
+        // (The later rig's capture is the one the console writes to.)
+        const std::string sSaid = oNext.m_oCapture.Text().substr(sBefore.size());
+        EXPECT_EQ(sSaid.find("Script: rig.gm(") != std::string::npos, rCase.m_bErrs) << sSaid;
+        EXPECT_TRUE(oNext.Compile("this.Run = function() { this.ok = 1; };"));
+        EXPECT_EQ(oNext.m_oContext.CallFunction("Run"), oCScriptContext::oECall::Ran);
+        EXPECT_FALSE(oNext.m_oContext.HasFailed());
+    }
+}
+
 // Mended: the machine's cap counted garbage and nothing collected it, so a
 // script making garbage every frame reached it in the end, and from then on
 // every script of the machine was refused. Now garbage is collected as the

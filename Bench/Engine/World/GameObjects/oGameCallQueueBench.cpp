@@ -18,6 +18,7 @@
 #include <memory>
 #include <queue>
 #include <vector>
+#include <cstdlib>
 
 namespace
 {
@@ -78,7 +79,8 @@ static void BM_GameCallSignalsAndStep(benchmark::State& a_rState)
             pCall->m_fDelay = oCallBenchDelay(i, j);
             vpSignals.back()->AddCall(pCall);
         }
-        vpSignals.back()->Register(&oScene);
+        if (!vpSignals.back()->Register(&oScene))
+            std::abort(); // the bench's calls never destroy their signal
     }
     oSGameCallContext oContext;
     oContext.m_pScene = &oScene;
@@ -98,7 +100,8 @@ static void BM_GameCallSignalsAndStep(benchmark::State& a_rState)
     a_rState.counters["queued"] = double(oScene.GetGameCallStep().GetQueuedCount());
     a_rState.counters["calls/frame"] = double(s_uCallBenchInvoked) / double(a_rState.iterations());
     for (const auto& pSignal : vpSignals)
-        pSignal->CancelPending();
+        if (!pSignal->CancelPending())
+            std::abort();
     vpSignals.clear();
     oScene.Stop();
 }

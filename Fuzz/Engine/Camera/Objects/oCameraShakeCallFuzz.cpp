@@ -48,7 +48,7 @@ void ShakeFuzzRun(oCCameraShakeCall* a_pCall)
     oScene.Start();
     {
         oCGameCallSignal oSignal;
-        oSignal.Register(&oScene);
+        ShakeFuzzCheck(oSignal.Register(&oScene)); // nothing here destroys the signal
         // The signal owns the call from here.
         oSignal.AddCall(a_pCall);
         oSGameCallContext oContext;
@@ -62,10 +62,10 @@ void ShakeFuzzRun(oCCameraShakeCall* a_pCall)
             oScene.Frame(oSTime{0.5f, fTotal});
             ShakeFuzzCheck(oCameras.GetRootModifier().GetChildCount() <= 1u);
         }
-        oSignal.CancelPending();
+        ShakeFuzzCheck(oSignal.CancelPending());
         ShakeFuzzCheck(oCameras.GetRootModifier().GetChildCount() == 0u &&
                        a_pCall->m_oNoise.GetParentCount() == 0u && a_pCall->GetCameraContext() == nullptr);
-        oSignal.Clear();
+        ShakeFuzzCheck(oSignal.Clear());
     }
     oScene.Stop();
     oScene.RemoveContext(&oCameras);

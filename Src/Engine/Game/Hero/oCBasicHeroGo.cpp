@@ -192,7 +192,8 @@ void oCBasicHeroGo::GameRegister()
     }
     for (oCGameCallSignal* pSignal : {&m_oTargetInReachSignal, &m_oTargetOutOfReachSignal, &m_oActionSignal,
                                       &m_oAimStartSignal, &m_oAimEndSignal, &m_oJumpSignal, &m_oAiMoveDoneSignal})
-        pSignal->Register(GetScene());
+        if (!pSignal->Register(GetScene()))
+            return; // the signal went, and its holder with it
     m_oControlProbe.Register();
     m_pCamera.Link(oEGoPtrLinkReason::Link);
     m_pAimCamera.Link(oEGoPtrLinkReason::Link);
@@ -204,7 +205,8 @@ void oCBasicHeroGo::OnPostGameRegister()
     oCPosRotGo::OnPostGameRegister();
     for (oCGameCallSignal* pSignal : {&m_oTargetInReachSignal, &m_oTargetOutOfReachSignal, &m_oActionSignal,
                                       &m_oAimStartSignal, &m_oAimEndSignal, &m_oJumpSignal, &m_oAiMoveDoneSignal})
-        pSignal->OnSignalPostRegister();
+        if (!pSignal->OnSignalPostRegister())
+            return; // the signal went, and its holder with it
     m_oControlProbe.PostRegister();
     m_pCamera.Resolve();
     m_pAimCamera.Resolve();
@@ -224,7 +226,7 @@ void oCBasicHeroGo::GameUnregister()
     m_pAimMarker.Unlink();
     for (oCGameCallSignal* pSignal : {&m_oTargetInReachSignal, &m_oTargetOutOfReachSignal, &m_oActionSignal,
                                       &m_oAimStartSignal, &m_oAimEndSignal, &m_oJumpSignal, &m_oAiMoveDoneSignal})
-        pSignal->CancelPending();
+        (void)pSignal->CancelPending(); // a teardown goes on
     m_oControlProbe.Unregister();
     oCPosRotGo::GameUnregister();
 }
@@ -263,7 +265,8 @@ void oCBasicHeroGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
     oCPosRotGo::CheckData(a_uLevel, a_rReport);
     for (oCGameCallSignal* pSignal : {&m_oTargetInReachSignal, &m_oTargetOutOfReachSignal, &m_oActionSignal,
                                       &m_oAimStartSignal, &m_oAimEndSignal, &m_oJumpSignal, &m_oAiMoveDoneSignal})
-        pSignal->CheckData(a_uLevel, a_rReport, this);
+        if (!pSignal->CheckData(a_uLevel, a_rReport, this))
+            return; // the signal went, and its holder with it
     m_oControlProbe.CheckData(a_uLevel, a_rReport, this);
 }
 

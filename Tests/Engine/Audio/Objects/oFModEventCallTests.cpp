@@ -54,13 +54,13 @@ struct oSEventCallScene
         m_pCall->m_b3d = a_b3d;
         m_pCall->m_pPlayPosGoPtr.SetPath(oSStringRef(a_pPlayPosition));
         m_oSignal.AddCall(m_pCall);
-        m_oSignal.Register(&m_oScene);
+        EXPECT_TRUE(m_oSignal.Register(&m_oScene));
     }
     ~oSEventCallScene()
     {
         if (m_oSignal.IsRegistered())
-            m_oSignal.CancelPending();
-        m_oSignal.Clear();
+            EXPECT_TRUE(m_oSignal.CancelPending());
+        EXPECT_TRUE(m_oSignal.Clear());
         m_oScene.Stop();
     }
     void Fire(float a_fX)
@@ -121,7 +121,7 @@ TEST(FModEventCall, ReplacingCallsKeepOneVoiceInTheHolderTheirModeSays)
         EXPECT_EQ(oEventCallVoicePosition(rUsed), r.m_bIn3dHolder ? oCVec3(-5.0f, 0.0f, 0.0f) : oCVec3());
         EXPECT_TRUE(rCall.GetOverlapping().IsEmpty());
         // Unregistered: silent and unloaded.
-        oScene.m_oSignal.CancelPending();
+        EXPECT_TRUE(oScene.m_oSignal.CancelPending());
         EXPECT_EQ(rUsed.m_pInstance, nullptr);
         EXPECT_EQ(rCall.m_oEvent.GetDescription(), nullptr);
         oScene.m_oTree.Run(1);
@@ -154,7 +154,7 @@ TEST(FModEventCall, OverlappingVoicesLeaveWhenTheyEndAndAllStopAtUnregistration)
         ASSERT_EQ(rCall.GetOverlapping().Count(), 2u);
         EXPECT_GT(oFModTestPeak(oScene.m_oTree.Run(1)), 0.1f);
         // Unregistration stops the others at once.
-        oScene.m_oSignal.CancelPending();
+        EXPECT_TRUE(oScene.m_oSignal.CancelPending());
         EXPECT_TRUE(rCall.GetOverlapping().IsEmpty());
         oScene.m_oTree.Run(1);
         EXPECT_EQ(oFModTestPeak(oScene.m_oTree.Run(1)), 0.0f);
@@ -172,10 +172,10 @@ TEST(FModEventCall, AFiringWhoseVoiceCannotBeMadeLeavesNoEntry)
         oScene.Fire(0.0f);
     EXPECT_TRUE(rCall.GetOverlapping().IsEmpty());
     // A missing event plays nothing either way.
-    oScene.m_oSignal.CancelPending();
+    EXPECT_TRUE(oScene.m_oSignal.CancelPending());
     rCall.m_oEvent.SetId(oTestEventId(99));
     rCall.m_bStopPreviousInstance = true;
-    oScene.m_oSignal.Register(&oScene.m_oScene);
+    EXPECT_TRUE(oScene.m_oSignal.Register(&oScene.m_oScene));
     EXPECT_EQ(rCall.m_oEvent.GetDescription(), nullptr);
     oScene.Fire(0.0f);
     EXPECT_EQ(rCall.Get3dHolder().m_pInstance, nullptr);
@@ -197,7 +197,7 @@ TEST(FModEventCall, AResolvedPlayPositionObjectPlacesTheSound)
     EXPECT_NEAR(oAudioPeak(af, 0), 0.0f, 0.01f);
     EXPECT_GT(oAudioPeak(af, 1), 0.1f);
     // Unregistered: the pointer lets its target go.
-    oScene.m_oSignal.CancelPending();
+    EXPECT_TRUE(oScene.m_oSignal.CancelPending());
     EXPECT_EQ(rCall.m_pPlayPosGoPtr.GetTarget(), nullptr);
     // A path that names nothing: the firing's position.
     oSEventCallScene oLost("event-call-lost", 2, true, true, "Nowhere");

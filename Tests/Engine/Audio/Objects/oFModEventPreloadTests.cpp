@@ -192,13 +192,13 @@ TEST(FModEventReverb, TheCallKeepsItsPresetAndPlaysNothing)
         oCreateSerializable(oCFModEventGlobalReverbCall::GetStaticMetaClass()));
     pCall->m_fDelay = 0.25f;
     oSignal.AddCall(pCall);
-    oSignal.Register(&oScene);
+    EXPECT_TRUE(oSignal.Register(&oScene));
     oSGameCallContext oContext;
     oContext.m_pScene = &oScene;
     oSignal.Trigger(oContext);
     oScene.Frame(oSTime{0.5f, 0.5f});
     EXPECT_EQ(oFModTestPeak(oTree.Run(2)), 0.0f);
-    oSignal.CancelPending();
-    oSignal.Clear();
+    EXPECT_TRUE(oSignal.CancelPending());
+    EXPECT_TRUE(oSignal.Clear());
     oScene.Stop();
 }

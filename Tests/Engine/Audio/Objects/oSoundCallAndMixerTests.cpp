@@ -36,13 +36,13 @@ struct oSSoundCallScene
         m_pCall->m_oSound.m_fMinDistance = 10.0f;
         m_pCall->m_oSound.m_fMaxDistance = 30.0f;
         m_oSignal.AddCall(m_pCall);
-        m_oSignal.Register(&m_oScene);
+        EXPECT_TRUE(m_oSignal.Register(&m_oScene));
     }
     ~oSSoundCallScene()
     {
         if (m_oSignal.IsRegistered())
-            m_oSignal.CancelPending();
-        m_oSignal.Clear();
+            EXPECT_TRUE(m_oSignal.CancelPending());
+        EXPECT_TRUE(m_oSignal.Clear());
         m_oScene.Stop();
     }
     // The scene moves a_fDelta on after the firing, which runs the call.
@@ -80,7 +80,7 @@ TEST(SoundCall, TwoFiringsWithinTheGaspGiveOneStartAtTheFiringPosition)
     EXPECT_NEAR(oAudioPeak(af, 0), 0.0f, 0.01f);
     EXPECT_NEAR(oAudioPeak(af, 1), 0.5f, 0.01f);
     // Unregistered: silent, nothing loaded, the last start forgotten.
-    oScene.m_oSignal.CancelPending();
+    EXPECT_TRUE(oScene.m_oSignal.CancelPending());
     EXPECT_FALSE(oScene.m_pCall->m_o3dInstance.m_bPlaying);
     EXPECT_EQ(oScene.m_pCall->m_oSound.GetSound(), nullptr);
     EXPECT_EQ(oScene.m_pCall->m_oSound.m_fLastStartTime, 0.0f);
@@ -93,12 +93,12 @@ TEST(SoundCall, ALoopingCallPlaysUntilUnregisteredAndPlaysAgainAtTimeZero)
     EXPECT_TRUE(oScene.m_pCall->m_o2dInstance.m_bPlaying);
     EXPECT_EQ(oScene.m_pCall->m_o2dInstance.m_iLoopCount, -1);
     EXPECT_NEAR(oFModTestPeak(oScene.m_oTree.Run(2)), 0.5f, 0.01f);
-    oScene.m_oSignal.CancelPending();
+    EXPECT_TRUE(oScene.m_oSignal.CancelPending());
     EXPECT_FALSE(oScene.m_pCall->m_o2dInstance.m_bPlaying);
     oScene.m_oTree.Run(1);
     EXPECT_EQ(oFModTestPeak(oScene.m_oTree.Run(1)), 0.0f);
     // Registered again: the first firing plays, at scene time 0 still.
-    oScene.m_oSignal.Register(&oScene.m_oScene);
+    EXPECT_TRUE(oScene.m_oSignal.Register(&oScene.m_oScene));
     oScene.Fire(0.0f, 0.0f);
     EXPECT_TRUE(oScene.m_pCall->m_o2dInstance.m_bPlaying);
 }

@@ -143,7 +143,7 @@ TEST(oCCameraShakeCall, AFiringHangsTheNoiseOnceUntilTheSignalUnregisters)
     pCall->Invoke();
     EXPECT_EQ(o.Root().GetChildCount(), 1u);
     // One unregistration takes it out for good.
-    o.m_oTest.m_oSignal.CancelPending();
+    EXPECT_TRUE(o.m_oTest.m_oSignal.CancelPending());
     EXPECT_FALSE(o.Root().HasChild(&pCall->m_oNoise));
     EXPECT_EQ(o.Root().GetChildCount(), 0u);
     EXPECT_EQ(pCall->m_oNoise.GetParentCount(), 0u);
@@ -160,7 +160,7 @@ TEST(oCCameraShakeCall, WithoutContextOrInvocationNothingHangs)
         o.Root().AddChild(&oOther);
         auto* pCall = NewGameCallObject<oCCameraShakeCall>();
         o.m_oTest.m_oSignal.AddCall(pCall);
-        o.m_oTest.m_oSignal.CancelPending();
+        EXPECT_TRUE(o.m_oTest.m_oSignal.CancelPending());
         EXPECT_EQ(o.Root().GetChildCount(), 1u);
         EXPECT_TRUE(o.Root().HasChild(&oOther));
         EXPECT_EQ(pCall->GetCameraContext(), nullptr);

@@ -20,9 +20,9 @@ oCConditionalGameCall::~oCConditionalGameCall()
 {
     // Queued entries of the nested calls go before the calls do.
     if (m_oSignalSuccess.IsRegistered())
-        m_oSignalSuccess.CancelPending();
+        (void)m_oSignalSuccess.CancelPending(); // a teardown goes on
     if (m_oSignalFailure.IsRegistered())
-        m_oSignalFailure.CancelPending();
+        (void)m_oSignalFailure.CancelPending(); // a teardown goes on
 }
 
 bool oCConditionalGameCall::Serialize(oISerializer& a_rSerializer)
@@ -52,20 +52,24 @@ void oCConditionalGameCall::AppendLabel(oCString& a_rsOut) const
 void oCConditionalGameCall::OnSignalRegister()
 {
     m_oProbe.Register();
-    m_oSignalSuccess.Register(GetScene());
-    m_oSignalFailure.Register(GetScene());
+    if (!m_oSignalSuccess.Register(GetScene()))
+        return; // the signal went, and its holder with it
+    if (!m_oSignalFailure.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCConditionalGameCall::OnSignalUnregister()
 {
-    m_oSignalSuccess.CancelPending();
-    m_oSignalFailure.CancelPending();
+    (void)m_oSignalSuccess.CancelPending(); // a teardown goes on
+    (void)m_oSignalFailure.CancelPending(); // a teardown goes on
     m_oProbe.Unregister();
 }
 
 void oCConditionalGameCall::OnSignalPostRegister()
 {
     m_oProbe.PostRegister();
-    m_oSignalSuccess.OnSignalPostRegister();
-    m_oSignalFailure.OnSignalPostRegister();
+    if (!m_oSignalSuccess.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
+    if (!m_oSignalFailure.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }

@@ -1,6 +1,7 @@
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Text/oFormat.h"
@@ -23,7 +24,7 @@ void oCGameCallSignal::RegisterMembers(oCMetaClass* a_pClass)
 
 oCGameCallSignal::~oCGameCallSignal()
 {
-    RemoveAllCalls();
+    (void)RemoveAllCalls(); // a teardown goes on
 }
 
 bool oCGameCallSignal::Serialize(oISerializer& a_rSerializer)
@@ -45,7 +46,7 @@ bool oCGameCallSignal::SerializeMember(oISerializer& a_rSerializer)
 {
     const bool bResult = Serialize(a_rSerializer);
     if (bResult && !a_rSerializer.IsWriting())
-        AttachAllCalls();
+        return AttachAllCalls(); // false: a hook destroyed the signal
     return bResult;
 }
 
@@ -91,6 +92,7 @@ void oCGameCallSignal::UnlinkCall(oIGameCall* a_pCall)
         return;
     DropQueuedEntries(a_pCall);
     oUnlinkListNode<0>(m_lCalls, a_pCall);
+    a_pCall->m_oListEntry.Invalidate();
 }
 
 void oCGameCallSignal::Trigger(const oSGameCallContext& a_rContext)
@@ -125,42 +127,43 @@ void oCGameCallSignal::InvokeNow(oIGameCall* a_pCall, const oSGameCallContext& a
     m_pContext = pOuter;
 }
 
-void oCGameCallSignal::Register(oCGameScene* a_pScene)
+bool oCGameCallSignal::Register(oCGameScene* a_pScene)
 {
     m_pScene = a_pScene;
     m_bRegistered = true;
-    for (oIGameCall* pCall : m_lCalls)
-        pCall->OnSignalRegister();
+    return oWalkLinkedElements(m_lCalls, GetLife(), [](oIGameCall& a_rCall) { a_rCall.OnSignalRegister(); });
 }
 
-void oCGameCallSignal::CancelPending()
+bool oCGameCallSignal::CancelPending()
 {
-    for (oIGameCall* pCall : m_lCalls)
-    {
-        DropQueuedEntries(pCall);
-        pCall->OnSignalUnregister();
-    }
+    if (!oWalkLinkedElements(m_lCalls, GetLife(), [this](oIGameCall& a_rCall) {
+            DropQueuedEntries(&a_rCall);
+            a_rCall.OnSignalUnregister();
+        }))
+        return false;
     m_pScene = nullptr;
     m_bRegistered = false;
+    return true;
 }
 
-void oCGameCallSignal::OnSignalPostRegister()
+bool oCGameCallSignal::OnSignalPostRegister()
 {
-    for (oIGameCall* pCall : m_lCalls)
-        pCall->OnSignalPostRegister();
+    return oWalkLinkedElements(m_lCalls, GetLife(), [](oIGameCall& a_rCall) { a_rCall.OnSignalPostRegister(); });
 }
 
-void oCGameCallSignal::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
+bool oCGameCallSignal::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
 {
-    for (oIGameCall* pCall : m_lCalls)
-        pCall->CheckData(a_uLevel, a_rReport, a_pObject);
+    return oWalkLinkedElements(m_lCalls, GetLife(), [&](oIGameCall& a_rCall) {
+        a_rCall.CheckData(a_uLevel, a_rReport, a_pObject);
+    });
 }
 
 void oCGameCallSignal::Assign(const oCGameCallSignal& a_rSource)
 {
     if (&a_rSource == this)
         return;
-    RemoveAllCalls();
+    if (!RemoveAllCalls())
+        return; // a hook destroyed this signal
     // A call's copy is written and read back by its own code, and a copy
     // that joins a registered signal registers: either may take calls out
     // of the source, add some, or destroy either signal. The source's calls

@@ -68,13 +68,20 @@ public:
     void OnCallRemoved(oISerializableCall0* a_pCall) override;
 
     void Trigger(const oSGameCallContext& a_rContext);
-    void Register(oCGameScene* a_pScene);
-    void CancelPending();
-    void OnSignalPostRegister();
+    // Register, CancelPending, OnSignalPostRegister and CheckData tell every
+    // call attached when they start, in list order. A call told may take
+    // calls out (one not reached yet is passed over, also when another is
+    // built in its storage), attach some (they wait for the next pass) or
+    // destroy the signal: the pass ends and answers false, and the caller
+    // touches nothing of the signal (nor of its holder) then.
+    [[nodiscard]] bool Register(oCGameScene* a_pScene);
+    [[nodiscard]] bool CancelPending();
+    [[nodiscard]] bool OnSignalPostRegister();
     // Passed to every attached call, first to last.
-    void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject);
-    // Destroys every call (RemoveAllCalls).
-    void Clear() { RemoveAllCalls(); }
+    [[nodiscard]] bool CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject);
+    // Destroys every call (RemoveAllCalls); false when a hook destroyed the
+    // signal.
+    [[nodiscard]] bool Clear() { return RemoveAllCalls(); }
     // Clear, then a duplicate of each of the source's calls, in order,
     // added to this signal; a call that cannot be duplicated is skipped.
     void Assign(const oCGameCallSignal& a_rSource);

@@ -38,7 +38,7 @@ void oCRandomGameCallEntry::RegisterMembers(oCMetaClass* a_pClass)
 oCRandomGameCallEntry::~oCRandomGameCallEntry()
 {
     if (m_oSignal.IsRegistered())
-        m_oSignal.CancelPending();
+        (void)m_oSignal.CancelPending(); // a teardown goes on
 }
 
 bool oCRandomGameCallEntry::Serialize(oISerializer& a_rSerializer)
@@ -88,7 +88,8 @@ void oCRandomGameCall::TakeEntry(oCRandomGameCallEntry* a_pEntry)
 {
     a_pEntry->SetCall(this);
     if (GetSignal() && GetSignal()->IsRegistered())
-        a_pEntry->m_oSignal.Register(GetScene());
+        if (!a_pEntry->m_oSignal.Register(GetScene()))
+            return; // the signal went, and its holder with it
 }
 
 bool oCRandomGameCall::Serialize(oISerializer& a_rSerializer)
@@ -153,7 +154,8 @@ void oCRandomGameCall::OnSignalRegister()
         if (pEntry)
         {
             pEntry->SetCall(this);
-            pEntry->m_oSignal.Register(GetScene());
+            if (!pEntry->m_oSignal.Register(GetScene()))
+                return; // the signal went, and its holder with it
         }
 }
 
@@ -161,21 +163,23 @@ void oCRandomGameCall::OnSignalUnregister()
 {
     for (oCRandomGameCallEntry* pEntry : m_vpEntries)
         if (pEntry)
-            pEntry->m_oSignal.CancelPending();
+            (void)pEntry->m_oSignal.CancelPending(); // a teardown goes on
 }
 
 void oCRandomGameCall::OnSignalPostRegister()
 {
     for (oCRandomGameCallEntry* pEntry : m_vpEntries)
         if (pEntry)
-            pEntry->m_oSignal.OnSignalPostRegister();
+            if (!pEntry->m_oSignal.OnSignalPostRegister())
+                return; // the signal went, and its holder with it
 }
 
 void oCRandomGameCall::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
 {
     for (oCRandomGameCallEntry* pEntry : m_vpEntries)
         if (pEntry)
-            pEntry->m_oSignal.CheckData(a_uLevel, a_rReport, a_pObject);
+            if (!pEntry->m_oSignal.CheckData(a_uLevel, a_rReport, a_pObject))
+                return; // the signal went, and its holder with it
 }
 
 oCRandomGameCallEntry* oCRandomGameCall::AddEntry()

@@ -24,18 +24,20 @@ bool oCSpatiatializedEventReceiverGo::Serialize(oISerializer& a_rSerializer)
 void oCSpatiatializedEventReceiverGo::GameRegister()
 {
     oCGameObject::GameRegister();
-    m_oSignal.Register(GetScene());
+    if (!m_oSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCSpatiatializedEventReceiverGo::OnPostGameRegister()
 {
     oCGameObject::OnPostGameRegister();
-    m_oSignal.OnSignalPostRegister();
+    if (!m_oSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCSpatiatializedEventReceiverGo::GameUnregister()
 {
-    m_oSignal.CancelPending();
+    (void)m_oSignal.CancelPending(); // a teardown goes on
     oCGameObject::GameUnregister();
 }
 
@@ -48,7 +50,8 @@ void oCSpatiatializedEventReceiverGo::DebugDraw(oIDebugDrawer& a_rDrawer, const 
 void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oCGameObject::CheckData(a_uLevel, a_rReport);
-    m_oSignal.CheckData(a_uLevel, a_rReport, nullptr);
+    if (!m_oSignal.CheckData(a_uLevel, a_rReport, nullptr))
+        return; // the signal went, and its holder with it
 }
 
 bool oCSpatiatializedEventReceiverGo::Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage)

@@ -68,11 +68,17 @@ public:
     oCGameScene* GetScene() const;
     // The context of the firing being run; null outside Invoke.
     const oSGameCallContext* GetContext() const;
+    // Ends when the call leaves its signal's list of attached calls (and
+    // with the call): the signal's walks of that list pass over a call that
+    // left, and one linked again waits for the next walk.
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
 
     float m_fDelay = 0.0f; // seconds of game time between firing and invocation, >= 0
 
 private:
+    friend class oCGameCallSignal;
     oCGameCallSignal* m_pSignal = nullptr;
+    oCLifeAnchor m_oListEntry;
 };
 
 oCONTAINER_OBJECT_POINTER(oIGameCall);

@@ -112,33 +112,40 @@ void oCBasicSequenceGo::OnPostLoad(oISerializerPostLoad& a_rSerializer)
 }
 
 template <class F>
-void oCBasicSequenceGo::ForEachSignal(F&& a_Visit)
+bool oCBasicSequenceGo::ForEachSignal(F&& a_Visit)
 {
     for (oCBasicSequenceElement* pElement : m_vpElements)
-        if (pElement)
-            a_Visit(pElement->m_oSequenceValid);
-    a_Visit(m_oSequenceValidSignal);
-    a_Visit(m_oStartSignal);
+        if (pElement && !a_Visit(pElement->m_oSequenceValid))
+            return false;
+    if (!a_Visit(m_oSequenceValidSignal) || !a_Visit(m_oStartSignal))
+        return false;
     for (oCGameCallSignal& rSignal : m_aoElementSignals)
-        a_Visit(rSignal);
-    a_Visit(m_oAbortSignal);
+        if (!a_Visit(rSignal))
+            return false;
+    return a_Visit(m_oAbortSignal);
 }
 
 void oCBasicSequenceGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
-    ForEachSignal([this](oCGameCallSignal& r) { r.Register(GetScene()); });
+    if (!ForEachSignal([this](oCGameCallSignal& r) { return r.Register(GetScene()); }))
+        return; // a signal went, and this object with it
 }
 
 void oCBasicSequenceGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
-    ForEachSignal([](oCGameCallSignal& r) { r.OnSignalPostRegister(); });
+    if (!ForEachSignal([](oCGameCallSignal& r) { return r.OnSignalPostRegister(); }))
+        return; // a signal went, and this object with it
 }
 
 void oCBasicSequenceGo::GameUnregister()
 {
-    ForEachSignal([](oCGameCallSignal& r) { r.CancelPending(); });
+    // A teardown goes on: every signal is told.
+    (void)ForEachSignal([](oCGameCallSignal& r) {
+        (void)r.CancelPending();
+        return true;
+    });
     // An object unregistered without a stop must not stay in the step.
     if (m_bUpdating && GetScene())
         oCBasicSequenceStep::Unschedule(GetScene()->GetMainScheduler(), this);
@@ -149,7 +156,8 @@ void oCBasicSequenceGo::GameUnregister()
 void oCBasicSequenceGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oIImmaterialGo::CheckData(a_uLevel, a_rReport);
-    ForEachSignal([&](oCGameCallSignal& r) { r.CheckData(a_uLevel, a_rReport, this); });
+    if (!ForEachSignal([&](oCGameCallSignal& r) { return r.CheckData(a_uLevel, a_rReport, this); }))
+        return; // a signal went, and this object with it
 }
 
 void oCBasicSequenceGo::GameStart()

@@ -120,9 +120,11 @@ private:
     void Fire(oCGameCallSignal& a_rSignal);
     void AdoptElements();
     void DestroyElements();
-    // Every signal in registration order: the elements', then the object's.
+    // Every signal in registration order: the elements', then the object's;
+    // stops at the first visit answering false (its signal went) and
+    // answers false.
     template <class F>
-    void ForEachSignal(F&& a_Visit);
+    [[nodiscard]] bool ForEachSignal(F&& a_Visit);
 
     bool m_bUpdating = false;
 };

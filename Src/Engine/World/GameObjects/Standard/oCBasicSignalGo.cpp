@@ -37,18 +37,20 @@ bool oCBasicSignalGo::Serialize(oISerializer& a_rSerializer)
 void oCBasicSignalGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
-    m_oSignal.Register(GetScene());
+    if (!m_oSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCBasicSignalGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
-    m_oSignal.OnSignalPostRegister();
+    if (!m_oSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCBasicSignalGo::GameUnregister()
 {
-    m_oSignal.CancelPending();
+    (void)m_oSignal.CancelPending(); // a teardown goes on
     // An object unregistered without a stop must not stay in the step.
     LeaveUpdateStep();
     oIImmaterialGo::GameUnregister();
@@ -57,7 +59,8 @@ void oCBasicSignalGo::GameUnregister()
 void oCBasicSignalGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oIImmaterialGo::CheckData(a_uLevel, a_rReport);
-    m_oSignal.CheckData(a_uLevel, a_rReport, this);
+    if (!m_oSignal.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
 }
 
 void oCBasicSignalGo::GameStart()

@@ -36,31 +36,37 @@ void oCConditionGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
     m_oProbe.Register();
-    m_oCallTrue.Register(GetScene());
-    m_oCallFalse.Register(GetScene());
+    if (!m_oCallTrue.Register(GetScene()))
+        return; // the signal went, and its holder with it
+    if (!m_oCallFalse.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCConditionGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
     m_oProbe.PostRegister();
-    m_oCallTrue.OnSignalPostRegister();
-    m_oCallFalse.OnSignalPostRegister();
+    if (!m_oCallTrue.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
+    if (!m_oCallFalse.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCConditionGo::GameUnregister()
 {
     oIImmaterialGo::GameUnregister();
-    m_oCallTrue.CancelPending();
-    m_oCallFalse.CancelPending();
+    (void)m_oCallTrue.CancelPending(); // a teardown goes on
+    (void)m_oCallFalse.CancelPending(); // a teardown goes on
     m_oProbe.Unregister();
 }
 
 void oCConditionGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oIImmaterialGo::CheckData(a_uLevel, a_rReport);
-    m_oCallTrue.CheckData(a_uLevel, a_rReport, this);
-    m_oCallFalse.CheckData(a_uLevel, a_rReport, this);
+    if (!m_oCallTrue.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
+    if (!m_oCallFalse.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
     m_oProbe.CheckData(a_uLevel, a_rReport, this);
 }
 

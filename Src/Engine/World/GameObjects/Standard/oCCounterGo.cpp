@@ -44,18 +44,20 @@ bool oCCounterGo::Serialize(oISerializer& a_rSerializer)
 void oCCounterGo::GameRegister()
 {
     oIScriptValueGO::GameRegister();
-    m_oThresholdSignal.Register(GetScene());
+    if (!m_oThresholdSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCCounterGo::OnPostGameRegister()
 {
     oIScriptValueGO::OnPostGameRegister();
-    m_oThresholdSignal.OnSignalPostRegister();
+    if (!m_oThresholdSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCCounterGo::GameUnregister()
 {
-    m_oThresholdSignal.CancelPending();
+    (void)m_oThresholdSignal.CancelPending(); // a teardown goes on
     oIScriptValueGO::GameUnregister();
 }
 

@@ -70,9 +70,12 @@ bool oCDetectorGo::Serialize(oISerializer& a_rSerializer)
 void oCDetectorGo::GameRegister()
 {
     oCPosRotGo::GameRegister();
-    m_oEnterSignal.Register(GetScene());
-    m_oInsideSignal.Register(GetScene());
-    m_oExitSignal.Register(GetScene());
+    if (!m_oEnterSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
+    if (!m_oInsideSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
+    if (!m_oExitSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
     ResetCurrent();
     m_vpTargets.LinkAll();
 }
@@ -80,9 +83,12 @@ void oCDetectorGo::GameRegister()
 void oCDetectorGo::OnPostGameRegister()
 {
     oCPosRotGo::OnPostGameRegister();
-    m_oEnterSignal.OnSignalPostRegister();
-    m_oInsideSignal.OnSignalPostRegister();
-    m_oExitSignal.OnSignalPostRegister();
+    if (!m_oEnterSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
+    if (!m_oInsideSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
+    if (!m_oExitSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
     m_vpTargets.ResolveAll();
 }
 
@@ -91,18 +97,21 @@ void oCDetectorGo::GameUnregister()
     // A detector unregistered without a stop must not stay in the step.
     LeaveStep();
     oCPosRotGo::GameUnregister();
-    m_oEnterSignal.CancelPending();
-    m_oInsideSignal.CancelPending();
-    m_oExitSignal.CancelPending();
+    (void)m_oEnterSignal.CancelPending(); // a teardown goes on
+    (void)m_oInsideSignal.CancelPending(); // a teardown goes on
+    (void)m_oExitSignal.CancelPending(); // a teardown goes on
     m_vpTargets.UnlinkAll();
 }
 
 void oCDetectorGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oCPosRotGo::CheckData(a_uLevel, a_rReport);
-    m_oEnterSignal.CheckData(a_uLevel, a_rReport, this);
-    m_oInsideSignal.CheckData(a_uLevel, a_rReport, this);
-    m_oExitSignal.CheckData(a_uLevel, a_rReport, this);
+    if (!m_oEnterSignal.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
+    if (!m_oInsideSignal.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
+    if (!m_oExitSignal.CheckData(a_uLevel, a_rReport, this))
+        return; // the signal went, and its holder with it
 }
 
 void oCDetectorGo::GameStart()

@@ -82,28 +82,31 @@ void oCMultiToggleGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3})
-        pSignal->Register(GetScene());
+        if (!pSignal->Register(GetScene()))
+            return; // the signal went, and its holder with it
 }
 
 void oCMultiToggleGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3})
-        pSignal->OnSignalPostRegister();
+        if (!pSignal->OnSignalPostRegister())
+            return; // the signal went, and its holder with it
 }
 
 void oCMultiToggleGo::GameUnregister()
 {
     oIImmaterialGo::GameUnregister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3})
-        pSignal->CancelPending();
+        (void)pSignal->CancelPending(); // a teardown goes on
 }
 
 void oCMultiToggleGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oIImmaterialGo::CheckData(a_uLevel, a_rReport);
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3})
-        pSignal->CheckData(a_uLevel, a_rReport, this);
+        if (!pSignal->CheckData(a_uLevel, a_rReport, this))
+            return; // the signal went, and its holder with it
 }
 
 void oCMultiToggleGo::GameStart()

@@ -52,23 +52,27 @@ bool oCTimerGo::Serialize(oISerializer& a_rSerializer)
 void oCTimerGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
-    m_oOneLoopEndSignal.Register(GetScene());
-    m_oAllLoopsEndSignal.Register(GetScene());
+    if (!m_oOneLoopEndSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
+    if (!m_oAllLoopsEndSignal.Register(GetScene()))
+        return; // the signal went, and its holder with it
 }
 
 void oCTimerGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
-    m_oOneLoopEndSignal.OnSignalPostRegister();
-    m_oAllLoopsEndSignal.OnSignalPostRegister();
+    if (!m_oOneLoopEndSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
+    if (!m_oAllLoopsEndSignal.OnSignalPostRegister())
+        return; // the signal went, and its holder with it
 }
 
 void oCTimerGo::GameUnregister()
 {
     // A timer unregistered without a stop must not stay in the step.
     LeaveUpdateStep();
-    m_oOneLoopEndSignal.CancelPending();
-    m_oAllLoopsEndSignal.CancelPending();
+    (void)m_oOneLoopEndSignal.CancelPending(); // a teardown goes on
+    (void)m_oAllLoopsEndSignal.CancelPending(); // a teardown goes on
     oIImmaterialGo::GameUnregister();
 }
 

@@ -43,28 +43,31 @@ void oCToggleGo::GameRegister()
 {
     oIImmaterialGo::GameRegister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCallTrue, &m_oCallFalse})
-        pSignal->Register(GetScene());
+        if (!pSignal->Register(GetScene()))
+            return; // the signal went, and its holder with it
 }
 
 void oCToggleGo::OnPostGameRegister()
 {
     oIImmaterialGo::OnPostGameRegister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCallTrue, &m_oCallFalse})
-        pSignal->OnSignalPostRegister();
+        if (!pSignal->OnSignalPostRegister())
+            return; // the signal went, and its holder with it
 }
 
 void oCToggleGo::GameUnregister()
 {
     oIImmaterialGo::GameUnregister();
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCallTrue, &m_oCallFalse})
-        pSignal->CancelPending();
+        (void)pSignal->CancelPending(); // a teardown goes on
 }
 
 void oCToggleGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
     oIImmaterialGo::CheckData(a_uLevel, a_rReport);
     for (oCGameCallSignal* pSignal : {&m_oCallToggle, &m_oCallTrue, &m_oCallFalse})
-        pSignal->CheckData(a_uLevel, a_rReport, this);
+        if (!pSignal->CheckData(a_uLevel, a_rReport, this))
+            return; // the signal went, and its holder with it
 }
 
 void oCToggleGo::GameStart()

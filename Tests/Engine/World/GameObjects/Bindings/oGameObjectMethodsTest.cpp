@@ -485,7 +485,7 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
         oCGameCallTestScene oScene;
         oCBasicSignalGo oSignal;
         oSignal.m_oSignal.AddCall(NewTestCall("T"));
-        oSignal.m_oSignal.Register(&oScene.m_oScene);
+        EXPECT_TRUE(oSignal.m_oSignal.Register(&oScene.m_oScene));
         GameCallJournal().clear();
         Call(&oSignal, 0x1FAA); // disabled: nothing fires
         Call(&oSignal, 0x1FAB, {Value(true)});
@@ -494,7 +494,7 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
         Call(&oSignal, 0x1FAA);
         oScene.Advance(0.1f);
         EXPECT_EQ(GameCallJournal(), "T ");
-        oSignal.m_oSignal.CancelPending();
+        EXPECT_TRUE(oSignal.m_oSignal.CancelPending());
     }
 
     // A detector outside a scene has no step to join.

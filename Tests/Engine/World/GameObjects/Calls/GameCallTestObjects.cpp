@@ -3,6 +3,8 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
+#include <gtest/gtest.h>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCTestGameCall, 0x7E5A0201, oIGameCall, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCTestGameTest, 0x7E5A0202, oIGameTest, oEMetaRoute::Virtual)
 
@@ -78,14 +80,14 @@ oCGameCallTestScene::oCGameCallTestScene()
 {
     GameCallJournal().clear();
     m_oScene.Start();
-    m_oSignal.Register(&m_oScene);
+    EXPECT_TRUE(m_oSignal.Register(&m_oScene));
 }
 
 oCGameCallTestScene::~oCGameCallTestScene()
 {
     if (m_oSignal.IsRegistered())
-        m_oSignal.CancelPending();
-    m_oSignal.Clear();
+        EXPECT_TRUE(m_oSignal.CancelPending());
+    EXPECT_TRUE(m_oSignal.Clear());
     m_oScene.Stop();
 }
 

@@ -39,15 +39,45 @@ public:
             // The hook may free this call: take it first.
             const std::function<void(oCTestGameCall&)> fn = s_fnOnRegister;
             fn(*this);
+            return;
         }
+        Told(oETold::Register);
     }
-    void OnSignalUnregister() override { GameCallJournal() += "unreg:" + std::string(m_sTag.GetText()) + " "; }
+    void OnSignalUnregister() override
+    {
+        GameCallJournal() += "unreg:" + std::string(m_sTag.GetText()) + " ";
+        Told(oETold::Unregister);
+    }
+    void OnSignalPostRegister() override { Told(oETold::PostRegister); }
+    void CheckData(std::uint32_t, oSCheckReport&, oCGameObject*) override { Told(oETold::CheckData); }
+
+    // What the signal told the call.
+    enum class oETold
+    {
+        Register,
+        Unregister,
+        PostRegister,
+        CheckData,
+    };
 
     oCString m_sTag;
     oCGameCallSignal* m_pRetrigger = nullptr;
     static inline int s_iLive = 0;
     // Run by every test call's OnSignalRegister after its journal entry.
     static inline std::function<void(oCTestGameCall&)> s_fnOnRegister;
+    // Run by every test call told anything by its signal (after
+    // s_fnOnRegister); it may free the call.
+    static inline std::function<void(oCTestGameCall&, oETold)> s_fnOnTold;
+
+private:
+    void Told(oETold a_eTold)
+    {
+        if (s_fnOnTold)
+        {
+            const std::function<void(oCTestGameCall&, oETold)> fn = s_fnOnTold;
+            fn(*this, a_eTold);
+        }
+    }
 };
 
 // A test whose answer is set by the test: m_iAnswer -1 cannot be evaluated,

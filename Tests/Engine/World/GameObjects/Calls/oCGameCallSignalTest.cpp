@@ -1,10 +1,12 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "GameCallTestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,7 @@ TEST(oCGameCallSignal, ZeroDelayCallsQueuedByARunningCallRunInTheSamePass)
 {
     oCGameCallTestScene oTest;
     oCGameCallSignal oSecond;
-    oSecond.Register(&oTest.m_oScene);
+    EXPECT_TRUE(oSecond.Register(&oTest.m_oScene));
     oSecond.AddCall(NewTestCall("X"));
     oSecond.AddCall(NewTestCall("Y"));
     oCTestGameCall* pFirst = NewTestCall("A");
@@ -88,7 +90,7 @@ TEST(oCGameCallSignal, ZeroDelayCallsQueuedByARunningCallRunInTheSamePass)
     // X and Y are due at the frame's time, later than B (due at the firing's
     // time), and still run in this pass.
     EXPECT_EQ(GameCallJournal(), "A B X Y ");
-    oSecond.CancelPending();
+    EXPECT_TRUE(oSecond.CancelPending());
 }
 
 TEST(oCGameCallSignal, CancellingDropsPendingEntriesForGood)
@@ -97,12 +99,12 @@ TEST(oCGameCallSignal, CancellingDropsPendingEntriesForGood)
     oTest.m_oSignal.AddCall(NewTestCall("L", 5.0f));
     oTest.m_oSignal.Trigger(oTest.Context());
     oTest.Advance(1.0f);
-    oTest.m_oSignal.CancelPending();
+    EXPECT_TRUE(oTest.m_oSignal.CancelPending());
     EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 0u);
     EXPECT_FALSE(oTest.m_oSignal.IsRegistered());
     // Not registered: firing queues nothing.
     oTest.m_oSignal.Trigger(oTest.Context());
-    oTest.m_oSignal.Register(&oTest.m_oScene);
+    EXPECT_TRUE(oTest.m_oSignal.Register(&oTest.m_oScene));
     oTest.Advance(10.0f);
     EXPECT_EQ(GameCallJournal(), "reg:L unreg:L reg:L ");
 }
@@ -127,7 +129,7 @@ TEST(oCGameCallSignal, ARemovedOrDestroyedCallsQueuedEntriesNeverRun)
     // A signal destroyed while registered takes its calls' entries along.
     {
         oCGameCallSignal oShortLived;
-        oShortLived.Register(&oTest.m_oScene);
+        EXPECT_TRUE(oShortLived.Register(&oTest.m_oScene));
         oShortLived.AddCall(NewTestCall("S", 1.0f));
         oShortLived.Trigger(oTest.Context());
         EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 1u);
@@ -149,7 +151,7 @@ TEST(oCGameCallSignal, AZeroDelayCycleIsCutAndGoesOnNextFrame)
     EXPECT_EQ(rStep.GetQueuedCount(), 1u);
     oTest.Advance(0.016f);
     EXPECT_EQ(rStep.GetCutRunCount(), 2u);
-    oTest.m_oSignal.CancelPending();
+    EXPECT_TRUE(oTest.m_oSignal.CancelPending());
     EXPECT_EQ(rStep.GetQueuedCount(), 0u);
 }
 
@@ -208,7 +210,7 @@ TEST(oCGameCallSignal, AGameCallLinksOnlyToAGameCallSignal)
     oPlain.AddCall(pCall);
     EXPECT_EQ(pCall->GetSignal(), nullptr);
     EXPECT_FALSE(pCall->IsLinked());
-    oPlain.RemoveAllCalls();
+    EXPECT_TRUE(oPlain.RemoveAllCalls());
 }
 
 TEST(oCGameCallSignal, AddedCallsOfARegisteredSignalRegisterAndAssignCopiesCalls)
@@ -322,7 +324,7 @@ TEST(oCGameCallSignal, AnAssignmentWhoseCopiesRegistrationChangesEitherSignalKee
         for (const char* pTag : {"A", "B", "C"})
             pSource->AddCall(NewTestCall(pTag));
         auto* pCopy = new oCGameCallSignal();
-        pCopy->Register(&oTest.m_oScene);
+        EXPECT_TRUE(pCopy->Register(&oTest.m_oScene));
         int iActs = 0;
         oCTestGameCall::s_fnOnRegister = [&](oCTestGameCall& a_rCall) {
             if (std::string(a_rCall.m_sTag.GetText()) != "A" || iActs++ != 0)
@@ -342,7 +344,7 @@ TEST(oCGameCallSignal, AnAssignmentWhoseCopiesRegistrationChangesEitherSignalKee
                 break;
             }
             case oEAssignAct::DestroyCopy:
-                pCopy->CancelPending();
+                EXPECT_TRUE(pCopy->CancelPending());
                 delete pCopy;
                 pCopy = nullptr;
                 break;
@@ -366,7 +368,7 @@ TEST(oCGameCallSignal, AnAssignmentWhoseCopiesRegistrationChangesEitherSignalKee
                 sCopied += std::string(static_cast<oCTestGameCall*>(pCall)->m_sTag.GetText()) + " ";
             }
             EXPECT_EQ(sCopied, rCase.m_pCopied);
-            pCopy->CancelPending();
+            EXPECT_TRUE(pCopy->CancelPending());
             delete pCopy;
         }
         delete pSource;
@@ -422,4 +424,132 @@ TEST(oCGameCallSignal, ALoadedSignalAttachesItsCallsInArrayOrder)
         EXPECT_FALSE(pLast->m_bEnable);
         EXPECT_EQ(pLast->GetSignal(), &oRead.m_oSignal);
     }
+}
+
+namespace
+{
+// What the first call told (A, of A B C) does while the signal tells its
+// calls.
+enum class oEToldAct
+{
+    Nothing,
+    RemoveSelf,    // A leaves the signal and is deleted
+    RemoveNext,    // B leaves the signal and is deleted
+    Add,           // D joins the signal
+    RebuildNext,   // B leaves, another call is built in its storage and joins the signal
+    DestroySignal, // the signal goes
+};
+
+std::string AttachedTags(const oCGameCallSignal& a_rSignal)
+{
+    std::string sTags;
+    for (const oIGameCall* pCall : a_rSignal.GetAttachedCalls())
+        sTags += std::string(static_cast<const oCTestGameCall*>(pCall)->m_sTag.GetText()) + " ";
+    return sTags;
+}
+} // namespace
+
+// Mended: the four passes walked the list of attached calls by its links,
+// so a call told that took out the call being told or the next one, or
+// destroyed the signal, had the pass read freed links.
+TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOnTrack)
+{
+    using oETold = oCTestGameCall::oETold;
+    struct oSAct
+    {
+        const char* m_pName;
+        oEToldAct m_eAct;
+        const char* m_pTold;     // the calls told by the pass
+        const char* m_pAttached; // the signal's calls after, null when it went
+    };
+    const oSAct aActs[] = {
+        {"nothing", oEToldAct::Nothing, "A B C ", "A B C "},
+        {"remove the call told", oEToldAct::RemoveSelf, "A B C ", "B C "},
+        {"remove the next call", oEToldAct::RemoveNext, "A C ", "A C "},
+        {"add a call", oEToldAct::Add, "A B C ", "A B C D "},
+        {"rebuild the next call in its storage", oEToldAct::RebuildNext, "A C ", "A C E "},
+        {"destroy the signal", oEToldAct::DestroySignal, "A ", nullptr},
+    };
+    struct oSPass
+    {
+        const char* m_pName;
+        oETold m_eTold;
+    };
+    const oSPass aPasses[] = {
+        {"Register", oETold::Register},
+        {"CancelPending", oETold::Unregister},
+        {"OnSignalPostRegister", oETold::PostRegister},
+        {"CheckData", oETold::CheckData},
+    };
+    for (const oSPass& rPass : aPasses)
+        for (const oSAct& rAct : aActs)
+        {
+            SCOPED_TRACE(std::string(rPass.m_pName) + ": " + rAct.m_pName);
+            oCGameCallTestScene oTest;
+            const int iLive = oCTestGameCall::s_iLive;
+            auto* pSignal = new oCGameCallSignal();
+            for (const char* pTag : {"A", "B", "C"})
+                pSignal->AddCall(NewTestCall(pTag));
+            if (rPass.m_eTold != oETold::Register)
+                ASSERT_TRUE(pSignal->Register(&oTest.m_oScene));
+            std::string sTold;
+            bool bActing = false;
+            bool bActed = false;
+            oCTestGameCall::s_fnOnTold = [&](oCTestGameCall& a_rCall, oETold a_eTold) {
+                if (a_eTold != rPass.m_eTold || bActing || !pSignal)
+                    return;
+                sTold += std::string(a_rCall.m_sTag.GetText()) + " ";
+                if (bActed)
+                    return;
+                bActed = true;
+                bActing = true;
+                switch (rAct.m_eAct)
+                {
+                case oEToldAct::Nothing: break;
+                case oEToldAct::RemoveSelf: pSignal->DeleteCallAt(0); break;
+                case oEToldAct::RemoveNext: pSignal->DeleteCallAt(1); break;
+                case oEToldAct::Add: pSignal->AddCall(NewTestCall("D")); break;
+                case oEToldAct::RebuildNext:
+                {
+                    auto* pB = static_cast<oCTestGameCall*>(pSignal->RemoveCallAt(1));
+                    pB->~oCTestGameCall();
+                    auto* pE = new (pB) oCTestGameCall();
+                    pE->m_sTag = "E";
+                    pSignal->AddCall(pE);
+                    break;
+                }
+                case oEToldAct::DestroySignal:
+                {
+                    oCGameCallSignal* pGoing = pSignal;
+                    pSignal = nullptr;
+                    delete pGoing;
+                    break;
+                }
+                }
+                bActing = false;
+            };
+            oSCheckReport oReport;
+            bool bLives = false;
+            switch (rPass.m_eTold)
+            {
+            case oETold::Register: bLives = pSignal->Register(&oTest.m_oScene); break;
+            case oETold::Unregister: bLives = pSignal->CancelPending(); break;
+            case oETold::PostRegister: bLives = pSignal->OnSignalPostRegister(); break;
+            case oETold::CheckData: bLives = pSignal->CheckData(0, oReport, nullptr); break;
+            }
+            oCTestGameCall::s_fnOnTold = nullptr;
+            EXPECT_EQ(bLives, rAct.m_pAttached != nullptr);
+            EXPECT_EQ(sTold, rAct.m_pTold);
+            ASSERT_EQ(pSignal != nullptr, rAct.m_pAttached != nullptr);
+            if (pSignal)
+            {
+                EXPECT_EQ(AttachedTags(*pSignal), rAct.m_pAttached);
+                // What CancelPending ended stays ended; the rest stays registered.
+                EXPECT_EQ(pSignal->IsRegistered(), rPass.m_eTold != oETold::Unregister);
+                if (pSignal->IsRegistered())
+                    EXPECT_TRUE(pSignal->CancelPending());
+                delete pSignal;
+            }
+            EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
+        }
 }

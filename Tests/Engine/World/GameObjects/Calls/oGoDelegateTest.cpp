@@ -578,11 +578,11 @@ TEST(oCBasicTeleportCall, ChecksReportEmptyAndMissingPointers)
     pCall->m_pDestination.SetPath(oSStringRef("level:Nowhere"));
     oSignal.AddCall(pCall);
     oSCheckReport oReport;
-    oSignal.CheckData(0, oReport, &oWorld.m_oDoor);
+    EXPECT_TRUE(oSignal.CheckData(0, oReport, &oWorld.m_oDoor));
     EXPECT_EQ(ReportTexts(oReport), "1:Teleport Call object ptr: Pointer (Game object): '' is empty\n"
                                     "1:Teleport Call dest ptr: Pointer (Game object): 'level:Nowhere' not found\n");
     oSCheckReport oOther;
-    oSignal.CheckData(2, oOther, nullptr);
+    EXPECT_TRUE(oSignal.CheckData(2, oOther, nullptr));
     EXPECT_TRUE(oOther.GetEntries().IsEmpty());
 }
 

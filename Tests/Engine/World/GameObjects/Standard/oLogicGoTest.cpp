@@ -588,7 +588,7 @@ TEST_F(oCLogicGoFixture, ToggleRestoresItsValueWithoutFiring)
 TEST_F(oCLogicGoFixture, ToggleReadsBothVersions)
 {
     oCToggleGo* pToggle = NewToggle(true);
-    pToggle->m_oCallToggle.Clear();
+    ASSERT_TRUE(pToggle->m_oCallToggle.Clear());
     oCString sText;
     ASSERT_TRUE(SaveToText(pToggle, sText));
     oDestroySerializable(pToggle);

@@ -68,7 +68,7 @@ protected:
         pCall->m_bApplyNow = a_bApplyNow;
         m_pSender->m_oSignal.AddCall(pCall, true);
         m_pSender->m_oSignal.InvokeNow(pCall, oSGameCallContext::Of(m_pSender, oCVec3(0.0f, 0.0f, 0.0f)));
-        m_pSender->m_oSignal.Clear();
+        EXPECT_TRUE(m_pSender->m_oSignal.Clear());
     }
 
     // What a hostile load does (the Lamp's, applied by Second, the first in
