@@ -270,35 +270,75 @@ enum class eDeliveryAct
     RemoveOwn,
     RemoveOther,
     Post,
-    DestroyOwnRelay,
-    DestroyOtherRelay,
-    RebuildOtherRelay,
+    DestroyOwn,
+    DestroyOther,
+    RebuildOther,
     DestroyList,
     RebuildList,
-    // The same without RemoveReceiver: the relay that goes takes its
-    // messages with it.
-    DestroyOwnRelayQueued,
-    DestroyOtherRelayQueued,
-    PostThenDestroyOtherRelay,
-    RebuildOtherRelayQueued,
+    // The same without RemoveReceiver: the relay or functor that goes takes
+    // its messages with it.
+    DestroyOwnQueued,
+    DestroyOtherQueued,
+    PostThenDestroyOther,
+    RebuildOtherQueued,
 };
 
-// The list and the relays H (hostile, "h") and S ("s") each in storage of
-// their own on the heap; H acts once, on its first delivery.
+// A receiver in storage of its own on the heap, a relay or a functor:
+// destroyed with its storage, or rebuilt in it.
+struct oSHeldReceiver
+{
+    bool m_bFunctor = false;
+    std::unique_ptr<std::optional<oCMessageRelay>> m_pRelay = std::make_unique<std::optional<oCMessageRelay>>();
+    std::unique_ptr<std::optional<oCMessageFunctor>> m_pFunctor = std::make_unique<std::optional<oCMessageFunctor>>();
+
+    void Build(void* a_pUserData, oFnCallback a_pfnFunction)
+    {
+        if (m_bFunctor)
+            m_pFunctor->emplace(a_pUserData, a_pfnFunction);
+        else
+            m_pRelay->emplace(a_pUserData, a_pfnFunction);
+    }
+    void Destroy()
+    {
+        m_pRelay.reset();
+        m_pFunctor.reset();
+    }
+    void Rebuild(void* a_pUserData, oFnCallback a_pfnFunction)
+    {
+        m_pRelay->reset();
+        m_pFunctor->reset();
+        Build(a_pUserData, a_pfnFunction);
+    }
+    const void* Address() const
+    {
+        return m_bFunctor ? static_cast<const void*>(&**m_pFunctor) : static_cast<const void*>(&**m_pRelay);
+    }
+    void Send(oCMessageRelay::oCMessageList& a_rList, const uint32_t a_auArguments[3])
+    {
+        if (m_bFunctor)
+            (*m_pFunctor)->Send(a_rList, a_auArguments);
+        else
+            (*m_pRelay)->Send(a_rList, a_auArguments);
+    }
+    void Remove(oCMessageRelay::oCMessageList& a_rList) const { oCMessageRelay::RemoveReceiver(a_rList, Address()); }
+};
+
+// The list and the receivers H (hostile, "h") and S ("s"), each in storage
+// of its own on the heap; H acts once, on its first delivery.
 struct oSHostileDelivery
 {
     eDeliveryAct m_eAct = eDeliveryAct::Nothing;
     std::unique_ptr<std::optional<oCMessageRelay::oCMessageList>> m_pList;
-    std::unique_ptr<std::optional<oCMessageRelay>> m_pH;
-    std::unique_ptr<std::optional<oCMessageRelay>> m_pS;
+    oSHeldReceiver m_oH;
+    oSHeldReceiver m_oS;
     oSReceiver m_oReceiverS{"s"};
     oSReceiver m_oReceiverT{"t"};
 
     oCMessageRelay::oCMessageList& List() { return **m_pList; }
     void RemoveAll()
     {
-        oCMessageRelay::RemoveReceiver(List(), &**m_pH);
-        oCMessageRelay::RemoveReceiver(List(), &**m_pS);
+        m_oH.Remove(List());
+        m_oS.Remove(List());
     }
 };
 
@@ -312,22 +352,21 @@ intptr_t HostileDeliver(void* a_pUserData, void* a_pValue)
     switch (std::exchange(rScene.m_eAct, eDeliveryAct::Nothing))
     {
     case eDeliveryAct::Nothing: break;
-    case eDeliveryAct::RemoveOwn: oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pH); break;
-    case eDeliveryAct::RemoveOther: oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS); break;
-    case eDeliveryAct::Post: (*rScene.m_pS)->Send(rScene.List(), au5); break;
-    case eDeliveryAct::DestroyOwnRelay:
-        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pH);
-        rScene.m_pH.reset();
+    case eDeliveryAct::RemoveOwn: rScene.m_oH.Remove(rScene.List()); break;
+    case eDeliveryAct::RemoveOther: rScene.m_oS.Remove(rScene.List()); break;
+    case eDeliveryAct::Post: rScene.m_oS.Send(rScene.List(), au5); break;
+    case eDeliveryAct::DestroyOwn:
+        rScene.m_oH.Remove(rScene.List());
+        rScene.m_oH.Destroy();
         break;
-    case eDeliveryAct::DestroyOtherRelay:
-        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS);
-        rScene.m_pS.reset();
+    case eDeliveryAct::DestroyOther:
+        rScene.m_oS.Remove(rScene.List());
+        rScene.m_oS.Destroy();
         break;
-    case eDeliveryAct::RebuildOtherRelay:
-        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS);
-        rScene.m_pS->reset();
-        rScene.m_pS->emplace(&rScene.m_oReceiverT, &Deliver);
-        (*rScene.m_pS)->Send(rScene.List(), au6);
+    case eDeliveryAct::RebuildOther:
+        rScene.m_oS.Remove(rScene.List());
+        rScene.m_oS.Rebuild(&rScene.m_oReceiverT, &Deliver);
+        rScene.m_oS.Send(rScene.List(), au6);
         break;
     case eDeliveryAct::DestroyList:
         rScene.RemoveAll();
@@ -337,18 +376,17 @@ intptr_t HostileDeliver(void* a_pUserData, void* a_pValue)
         rScene.RemoveAll();
         rScene.m_pList->reset();
         rScene.m_pList->emplace();
-        (*rScene.m_pH)->Send(rScene.List(), au7);
+        rScene.m_oH.Send(rScene.List(), au7);
         break;
-    case eDeliveryAct::DestroyOwnRelayQueued: rScene.m_pH.reset(); break;
-    case eDeliveryAct::DestroyOtherRelayQueued: rScene.m_pS.reset(); break;
-    case eDeliveryAct::PostThenDestroyOtherRelay:
-        (*rScene.m_pS)->Send(rScene.List(), au5);
-        rScene.m_pS.reset();
+    case eDeliveryAct::DestroyOwnQueued: rScene.m_oH.Destroy(); break;
+    case eDeliveryAct::DestroyOtherQueued: rScene.m_oS.Destroy(); break;
+    case eDeliveryAct::PostThenDestroyOther:
+        rScene.m_oS.Send(rScene.List(), au5);
+        rScene.m_oS.Destroy();
         break;
-    case eDeliveryAct::RebuildOtherRelayQueued:
-        rScene.m_pS->reset();
-        rScene.m_pS->emplace(&rScene.m_oReceiverT, &Deliver);
-        (*rScene.m_pS)->Send(rScene.List(), au6);
+    case eDeliveryAct::RebuildOtherQueued:
+        rScene.m_oS.Rebuild(&rScene.m_oReceiverT, &Deliver);
+        rScene.m_oS.Send(rScene.List(), au6);
         break;
     }
     return 0;
@@ -374,37 +412,38 @@ TEST(oCMessageRelay, ACallChangingTheQueueOrDestroyingTheListKeepsTheDispatchOnT
         {"remove its own", eDeliveryAct::RemoveOwn, true, {"h1", "s2", "s4"}, {}},
         {"remove another's", eDeliveryAct::RemoveOther, true, {"h1", "h3"}, {}},
         {"post one", eDeliveryAct::Post, true, {"h1", "s2", "h3", "s4", "s5"}, {}},
-        {"destroy its own relay", eDeliveryAct::DestroyOwnRelay, true, {"h1", "s2", "s4"}, {}},
-        {"destroy another relay", eDeliveryAct::DestroyOtherRelay, true, {"h1", "h3"}, {}},
-        {"rebuild another relay in place", eDeliveryAct::RebuildOtherRelay, true, {"h1", "h3", "t6"}, {}},
+        {"destroy its own receiver", eDeliveryAct::DestroyOwn, true, {"h1", "s2", "s4"}, {}},
+        {"destroy another receiver", eDeliveryAct::DestroyOther, true, {"h1", "h3"}, {}},
+        {"rebuild another receiver in place", eDeliveryAct::RebuildOther, true, {"h1", "h3", "t6"}, {}},
         {"destroy the list", eDeliveryAct::DestroyList, false, {"h1"}, {}},
         {"rebuild the list in place", eDeliveryAct::RebuildList, false, {"h1"}, {"h7"}},
-        {"destroy its own relay, its messages queued", eDeliveryAct::DestroyOwnRelayQueued, true, {"h1", "s2", "s4"}, {}},
-        {"destroy another relay, its messages queued", eDeliveryAct::DestroyOtherRelayQueued, true, {"h1", "h3"}, {}},
-        {"post for another relay, then destroy it", eDeliveryAct::PostThenDestroyOtherRelay, true, {"h1", "h3"}, {}},
-        {"rebuild another relay in place, its messages queued", eDeliveryAct::RebuildOtherRelayQueued, true,
+        {"destroy its own receiver, its messages queued", eDeliveryAct::DestroyOwnQueued, true, {"h1", "s2", "s4"}, {}},
+        {"destroy another receiver, its messages queued", eDeliveryAct::DestroyOtherQueued, true, {"h1", "h3"}, {}},
+        {"post for another receiver, then destroy it", eDeliveryAct::PostThenDestroyOther, true, {"h1", "h3"}, {}},
+        {"rebuild another receiver in place, its messages queued", eDeliveryAct::RebuildOtherQueued, true,
          {"h1", "h3", "t6"}, {}},
     };
+    // The receivers are both relays or both functors.
+    for (const bool bFunctors : {false, true})
     for (const oSCase& rCase : aCases)
     {
-        SCOPED_TRACE(rCase.m_pName);
+        SCOPED_TRACE(std::string(bFunctors ? "functors, " : "relays, ") + rCase.m_pName);
         g_aDelivered.clear();
         oSHostileDelivery oScene;
         oScene.m_eAct = rCase.m_eAct;
         oScene.m_pList = std::make_unique<std::optional<oCMessageRelay::oCMessageList>>();
         oScene.m_pList->emplace();
-        oScene.m_pH = std::make_unique<std::optional<oCMessageRelay>>();
-        oScene.m_pH->emplace(&oScene, &HostileDeliver);
-        oScene.m_pS = std::make_unique<std::optional<oCMessageRelay>>();
-        oScene.m_pS->emplace(&oScene.m_oReceiverS, &Deliver);
+        oScene.m_oH.m_bFunctor = oScene.m_oS.m_bFunctor = bFunctors;
+        oScene.m_oH.Build(&oScene, &HostileDeliver);
+        oScene.m_oS.Build(&oScene.m_oReceiverS, &Deliver);
         const uint32_t au1[3] = {1, 0, 13};
         const uint32_t au2[3] = {2, 0, 13};
         const uint32_t au3[3] = {3, 0, 13};
         const uint32_t au4[3] = {4, 0, 13};
-        (*oScene.m_pH)->Send(oScene.List(), au1);
-        (*oScene.m_pS)->Send(oScene.List(), au2);
-        (*oScene.m_pH)->Send(oScene.List(), au3);
-        (*oScene.m_pS)->Send(oScene.List(), au4);
+        oScene.m_oH.Send(oScene.List(), au1);
+        oScene.m_oS.Send(oScene.List(), au2);
+        oScene.m_oH.Send(oScene.List(), au3);
+        oScene.m_oS.Send(oScene.List(), au4);
 
         EXPECT_EQ(oCMessageRelay::Dispatch(oScene.List()), rCase.m_bAnswer);
         EXPECT_EQ(g_aDelivered, rCase.m_asDelivered);

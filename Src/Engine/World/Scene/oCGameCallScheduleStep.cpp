@@ -103,6 +103,9 @@ void oCGameCallScheduleStep::TakeFront(oSGameCallQueueEntry& a_rOut)
 
 void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
 {
+    // A call may destroy the step (also building another in its storage):
+    // nothing of it is read after that call.
+    const oCLifeGuard oAlive(m_oLife);
     std::uint32_t uRun = 0;
     for (const oSGameCallQueueEntry* pFront = Front(); pFront && pFront->m_fDue <= a_rTime.m_fTotal; pFront = Front())
     {
@@ -122,6 +125,8 @@ void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
         ++uRun;
         if (oNode.m_pfnInvoke)
             oNode.m_pfnInvoke(oNode.m_pCall, oNode.m_au8Args);
+        if (!oAlive.IsAlive())
+            return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 
 #include <cstdint>
@@ -27,7 +28,9 @@
 //
 // Main thread only. An entry's call pointer must stay valid until the entry
 // runs or is removed (RemoveCallsOf): whoever destroys a call removes its
-// entries first.
+// entries first. A call may destroy the step (the scene that owns it goes),
+// also building another in its storage: the run ends after that call and
+// reads nothing of the step.
 class oCGameCallScheduleStep : public oIScheduleStep
 {
 public:
@@ -95,4 +98,5 @@ private:
     oCTVector<oSGameCallQueueEntry> m_vStack; // sorted: the last entry runs first
     std::uint64_t m_uNextOrder = 0;
     std::uint32_t m_uCutRuns = 0;
+    oCLifeAnchor m_oLife; // ends with the step: a run learns through it that a call destroyed the step
 };

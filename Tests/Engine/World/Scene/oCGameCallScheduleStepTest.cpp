@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -175,5 +178,92 @@ TEST(oCGameCallScheduleStep, LongMixedRunsMatchTheSortedList)
             oStep.Run(oSTime{0.25f, fNow});
             ASSERT_EQ(s_oStepRun.m_viRan, viExpected) << rCase.m_pName << ", frame " << iFrame;
         }
+    }
+}
+
+namespace
+{
+enum class eStepCallAct
+{
+    Nothing,
+    RemoveOther,
+    QueueOne,
+    RebuildStep,
+    DestroyStep,
+};
+
+// The step in storage of its own on the heap; the call tagged 1 acts once.
+struct oSHostileStep
+{
+    eStepCallAct m_eAct = eStepCallAct::Nothing;
+    std::unique_ptr<std::optional<oCGameCallScheduleStep>> m_pStep;
+    std::vector<int> m_viRan;
+
+    oCGameCallScheduleStep& Step() { return **m_pStep; }
+};
+
+oSHostileStep* s_pHostileStep = nullptr;
+
+void oHostileStepInvoke(void* a_pCall, const void*)
+{
+    oSHostileStep& rScene = *s_pHostileStep;
+    const int iTag = int(reinterpret_cast<std::intptr_t>(a_pCall));
+    rScene.m_viRan.push_back(iTag);
+    if (iTag != 1)
+        return;
+    switch (std::exchange(rScene.m_eAct, eStepCallAct::Nothing))
+    {
+    case eStepCallAct::Nothing: break;
+    case eStepCallAct::RemoveOther: rScene.Step().RemoveCallsOf(oStepTestCall(3)); break;
+    case eStepCallAct::QueueOne: rScene.Step().Queue(0.0f, &oHostileStepInvoke, oStepTestCall(5)); break;
+    case eStepCallAct::RebuildStep:
+        rScene.m_pStep->reset();
+        rScene.m_pStep->emplace();
+        rScene.Step().Queue(0.0f, &oHostileStepInvoke, oStepTestCall(6));
+        break;
+    case eStepCallAct::DestroyStep: rScene.m_pStep.reset(); break;
+    }
+}
+} // namespace
+
+// A call that changes the queue or destroys the step (as one that ends the
+// scene does): the run goes on over what is queued, and reads nothing of a
+// step that went, also when another was built in its storage.
+TEST(oCGameCallScheduleStep, ACallChangingTheQueueOrDestroyingTheStepKeepsTheRunOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        eStepCallAct m_eAct;
+        std::vector<int> m_viRan;
+        std::vector<int> m_viNext; // by a run after it, of the step that stands
+    };
+    const oSCase aCases[] = {
+        {"nothing", eStepCallAct::Nothing, {1, 2, 3}, {}},
+        {"remove another call's entries", eStepCallAct::RemoveOther, {1, 2}, {}},
+        {"queue one", eStepCallAct::QueueOne, {1, 5, 2, 3}, {}},
+        {"rebuild the step in place", eStepCallAct::RebuildStep, {1}, {6}},
+        {"destroy the step", eStepCallAct::DestroyStep, {1}, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSHostileStep oScene;
+        s_pHostileStep = &oScene;
+        oScene.m_eAct = rCase.m_eAct;
+        oScene.m_pStep = std::make_unique<std::optional<oCGameCallScheduleStep>>();
+        oScene.m_pStep->emplace();
+        for (int iTag : {3, 2, 1}) // each goes before the others due at the same time
+            EXPECT_TRUE(oScene.Step().Queue(0.0f, &oHostileStepInvoke, oStepTestCall(iTag)));
+        oScene.Step().Run(oSTime{0.0f, 0.0f});
+        EXPECT_EQ(oScene.m_viRan, rCase.m_viRan);
+        oScene.m_viRan.clear();
+        if (oScene.m_pStep)
+        {
+            oScene.Step().Run(oSTime{0.0f, 0.0f});
+            EXPECT_EQ(oScene.Step().GetQueuedCount(), 0u);
+        }
+        EXPECT_EQ(oScene.m_viRan, rCase.m_viNext);
+        s_pHostileStep = nullptr;
     }
 }

@@ -120,11 +120,15 @@ void oCGameCallSignal::InvokeNow(oIGameCall* a_pCall, const oSGameCallContext& a
 {
     if (!a_pCall)
         return;
-    // Kept and put back: a call may run another call of its own signal.
+    // Kept and put back: a call may run another call of its own signal. It
+    // may also destroy the signal (with its holder), also building another
+    // in its storage: nothing of it is touched then.
     const oSGameCallContext* pOuter = m_pContext;
     m_pContext = &a_rContext;
+    const oCLifeGuard oAlive(GetLife());
     a_pCall->Invoke();
-    m_pContext = pOuter;
+    if (oAlive.IsAlive())
+        m_pContext = pOuter;
 }
 
 bool oCGameCallSignal::Register(oCGameScene* a_pScene)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oCSerializableCallSignal0.h"
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 
@@ -85,7 +86,9 @@ public:
     // Clear, then a duplicate of each of the source's calls, in order,
     // added to this signal; a call that cannot be duplicated is skipped.
     void Assign(const oCGameCallSignal& a_rSource);
-    // Runs one call at once with the context (set around the call).
+    // Runs one call at once with the context (set around the call). The call
+    // may destroy the signal, also building another in its storage: the old
+    // context is put back only on the signal that stands.
     void InvokeNow(oIGameCall* a_pCall, const oSGameCallContext& a_rContext);
     // "empty", "1 call" or "<n> calls" (attached calls).
     void AppendLabel(oCString& a_rsOut) const;

@@ -35,6 +35,8 @@ void oCTestGameCall::Invoke()
     GameCallJournal() += " ";
     if (m_pRetrigger && pContext)
         m_pRetrigger->Trigger(*pContext);
+    if (void (*pfnAct)(void*) = m_pfnAct)
+        pfnAct(m_pActData);
 }
 
 void oCTestGameTest::RegisterMembers(oCMetaClass* a_pClass)

@@ -15,8 +15,10 @@ std::string& GameCallJournal();
 
 // A call that writes "<tag>" to the journal when invoked (with "@<sender
 // x>" when the context's position x is not 0), and, when m_pRetrigger is
-// set, fires that signal again with the same context. One tagged
-// "unreadable" cannot be read back, so it cannot be copied.
+// set, fires that signal again with the same context. Then, when m_pfnAct
+// is set, it calls m_pfnAct(m_pActData), touching nothing of itself after
+// (the act may destroy the call). One tagged "unreadable" cannot be read
+// back, so it cannot be copied.
 class oCTestGameCall : public oIGameCall
 {
     oMETA_CLASS_DECLARE(oCTestGameCall);
@@ -62,6 +64,8 @@ public:
 
     oCString m_sTag;
     oCGameCallSignal* m_pRetrigger = nullptr;
+    void (*m_pfnAct)(void* a_pData) = nullptr;
+    void* m_pActData = nullptr;
     static inline int s_iLive = 0;
     // Run by every test call's OnSignalRegister after its journal entry.
     static inline std::function<void(oCTestGameCall&)> s_fnOnRegister;

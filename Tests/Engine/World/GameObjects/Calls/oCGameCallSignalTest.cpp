@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -552,4 +554,103 @@ TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOn
             }
             EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
         }
+    }
+}
+
+namespace
+{
+enum class eSignalCallAct
+{
+    Nothing,
+    RemoveOther,
+    AddOne,
+    DestroyOwnCall,
+    RebuildSignal,
+    DestroySignal,
+};
+
+// A signal in storage of its own on the heap, registered in the test's
+// scene, with the calls A B C; A acts when it runs.
+struct oSHostileSignal
+{
+    oCGameCallTestScene m_oTest;
+    eSignalCallAct m_eAct = eSignalCallAct::Nothing;
+    std::unique_ptr<std::optional<oCGameCallSignal>> m_pSignal;
+
+    oCGameCallSignal& Signal() { return **m_pSignal; }
+    void Build()
+    {
+        m_pSignal->emplace();
+        Signal().Register(&m_oTest.m_oScene);
+    }
+};
+
+void oHostileSignalAct(void* a_pData)
+{
+    oSHostileSignal& rScene = *static_cast<oSHostileSignal*>(a_pData);
+    switch (rScene.m_eAct)
+    {
+    case eSignalCallAct::Nothing: break;
+    case eSignalCallAct::RemoveOther: rScene.Signal().DeleteCallAt(1); break;
+    case eSignalCallAct::AddOne: rScene.Signal().AddCall(NewTestCall("D")); break;
+    case eSignalCallAct::DestroyOwnCall: rScene.Signal().DeleteCallAt(0); break;
+    case eSignalCallAct::RebuildSignal:
+        rScene.m_pSignal->reset();
+        rScene.Build();
+        rScene.Signal().AddCall(NewTestCall("N"));
+        rScene.Signal().Trigger(rScene.m_oTest.Context());
+        break;
+    case eSignalCallAct::DestroySignal: rScene.m_pSignal.reset(); break;
+    }
+}
+} // namespace
+
+// A queued call that changes its signal's calls or destroys the signal
+// (with its holder), also building another in its storage: what stands
+// runs, and nothing of a signal that went is touched.
+TEST(oCGameCallSignal, AQueuedCallChangingItsSignalOrDestroyingItKeepsTheRunOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        eSignalCallAct m_eAct;
+        std::string m_sJournal;
+    };
+    const oSCase aCases[] = {
+        {"nothing", eSignalCallAct::Nothing, "A B C "},
+        {"remove another call", eSignalCallAct::RemoveOther, "A unreg:B C "},
+        {"add a call", eSignalCallAct::AddOne, "A reg:D B C "},
+        {"destroy its own call", eSignalCallAct::DestroyOwnCall, "A unreg:A B C "},
+        {"rebuild the signal in place", eSignalCallAct::RebuildSignal, "A unreg:C unreg:B unreg:A reg:N N "},
+        {"destroy the signal", eSignalCallAct::DestroySignal, "A unreg:C unreg:B unreg:A "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSHostileSignal oScene;
+        oScene.m_eAct = rCase.m_eAct;
+        oScene.m_pSignal = std::make_unique<std::optional<oCGameCallSignal>>();
+        oScene.Build();
+        oCTestGameCall* pA = NewTestCall("A");
+        pA->m_pfnAct = &oHostileSignalAct;
+        pA->m_pActData = &oScene;
+        oScene.Signal().AddCall(pA);
+        oScene.Signal().AddCall(NewTestCall("B"));
+        oScene.Signal().AddCall(NewTestCall("C"));
+        GameCallJournal().clear();
+        oScene.Signal().Trigger(oScene.m_oTest.Context());
+        oScene.m_oTest.Advance(0.1f);
+        EXPECT_EQ(GameCallJournal(), rCase.m_sJournal);
+        EXPECT_EQ(oScene.m_oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 0u);
+        if (oScene.m_pSignal)
+        {
+            // The signal that stands still runs its calls with its context.
+            GameCallJournal().clear();
+            oScene.m_eAct = eSignalCallAct::Nothing;
+            oScene.Signal().Trigger(oScene.m_oTest.Context(7.0f));
+            oScene.m_oTest.Advance(0.1f);
+            EXPECT_NE(GameCallJournal().find("@7"), std::string::npos) << GameCallJournal();
+            EXPECT_TRUE(oScene.Signal().CancelPending());
+        }
+    }
 }
