@@ -1,5 +1,6 @@
 #include "Game/World/oCQ1EntityCpntHero.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oCQ1Entity.h"
@@ -152,6 +153,12 @@ void oCQ1EntityCpntHero::OnPostUpdate(const oSTime&)
     const CKGrpTrio* pGroup = m_pLegacyHero->m_pGroup;
     if (m_pHeroMarker == nullptr || pGroup == nullptr || int(pGroup->m_u8Leader) != m_pLegacyHero->GetHeroIndex())
         return;
-    m_pHeroMarker->SetWorldPosition(m_pEntity->GetPosition());
-    (void)m_pHeroMarker->NotifyTransformListeners(oCGameObject::PositionChanged); // the last thing done
+    // The marker's own setter may destroy it or this component: it is then
+    // not told of the move.
+    oCDummyGo* pMarker = m_pHeroMarker;
+    const oCLifeGuard oAlive(GetLife()), oMarkerAlive(pMarker->GetObjectLife());
+    pMarker->SetWorldPosition(m_pEntity->GetPosition());
+    if (!oAlive.IsAlive() || !oMarkerAlive.IsAlive())
+        return;
+    (void)pMarker->NotifyTransformListeners(oCGameObject::PositionChanged); // the last thing done
 }

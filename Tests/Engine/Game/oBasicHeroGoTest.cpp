@@ -10,6 +10,7 @@
 #include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
@@ -22,10 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace oBasicHeroGoTest
@@ -322,6 +325,128 @@ TEST_F(oCBasicHeroFixture, AimedDetectorsInReachTakeTheActionKey)
             oDestroySerializable(pObject);
         }
     }
+}
+
+// The aim marker is placed where the view's line meets the world, turned
+// to the hero and shown. Its setters, its listeners or its showing may
+// destroy it (it is placed no further and not shown; the hero goes on) or
+// the hero (the hero's update ends there).
+TEST_F(oCBasicHeroFixture, AnAimMarkerThatDestroysItselfOrTheHeroWhilePlacedEndsItsPlacement)
+{
+    enum class oEStep
+    {
+        None,
+        PositionSetter,
+        PositionNotice,
+        RotationSetter,
+        RotationNotice,
+        Shown,
+    };
+    struct oCHookedGo : oCDummyGo
+    {
+        oEStep m_eAt = oEStep::None;
+        std::function<void()> m_fnHook;
+        int m_iTold = 0;
+        void Hook(oEStep a_eStep)
+        {
+            if (a_eStep == m_eAt && m_fnHook)
+                std::exchange(m_fnHook, nullptr)();
+        }
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCDummyGo::SetWorldPosition(a_rv3Position);
+            Hook(oEStep::PositionSetter);
+        }
+        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
+        {
+            oCDummyGo::SetWorldRotation(a_rqRotation);
+            Hook(oEStep::RotationSetter);
+        }
+        void SetVisible(bool a_bVisible) override
+        {
+            oCDummyGo::SetVisible(a_bVisible);
+            Hook(oEStep::Shown);
+        }
+        static void Changed(void* a_p, std::uint32_t a_uFlags)
+        {
+            auto* pThis = static_cast<oCHookedGo*>(a_p);
+            ++pThis->m_iTold;
+            pThis->Hook(a_uFlags == oCGameObject::PositionChanged ? oEStep::PositionNotice : oEStep::RotationNotice);
+        }
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        oEStep m_eAt;
+        bool m_bHeroGoes; // else the marker goes
+        int m_iTold;      // the marker's transform notices
+    } aCases[] = {
+        {"kept", oEStep::None, false, 2},
+        {"the marker at its position setter", oEStep::PositionSetter, false, 0},
+        {"the marker at its position notice", oEStep::PositionNotice, false, 1},
+        {"the marker at its rotation setter", oEStep::RotationSetter, false, 1},
+        {"the hero at the marker's position setter", oEStep::PositionSetter, true, 0},
+        {"the hero at the marker's position notice", oEStep::PositionNotice, true, 1},
+        {"the hero at the marker's rotation setter", oEStep::RotationSetter, true, 1},
+        {"the hero at the marker's rotation notice", oEStep::RotationNotice, true, 2},
+        {"the hero when the marker is shown", oEStep::Shown, true, 2},
+    };
+    m_oCameras.GetMain().SetPositionTarget(oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 1.0f, 1.0f));
+    oCBulletWorld oWorld;
+    oIStaticBox* pBox = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(0.5f, 0.5f, 0.5f), nullptr);
+    pBox->SetPosition(oCVec3(0.0f, 1.0f, 5.0f));
+    pBox->SetEnabled(true);
+    m_oTest.m_oScene.m_pPhysicWorld = &oWorld;
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        auto* pMarker = new oCHookedGo;
+        pMarker->SetName(oCString("Marker"));
+        Join(pMarker);
+        oCBasicHeroGo* pHero = NewHero();
+        pHero->m_pAimMarker.SetPath(oCString("level:Marker"));
+        Join(pHero);
+        m_oTest.m_oScene.Start();
+        const oSGoTransformListener oListener{pMarker, &oCHookedGo::Changed};
+        pMarker->SetTransformListener(oListener, oListener, true);
+        pMarker->SetVisible(false);
+        const oCLifeGuard oMarkerAlive(pMarker->GetObjectLife()), oHeroAlive(pHero->GetObjectLife());
+        pMarker->m_eAt = r.m_eAt;
+        pMarker->m_fnHook = [this, pMarker, pHero, bHero = r.m_bHeroGoes] {
+            oCGameObject* pGone = bHero ? static_cast<oCGameObject*>(pHero) : pMarker;
+            m_pLevel->m_oLevel.RemoveObject(pGone);
+            if (bHero)
+                oDestroySerializable(pHero);
+            else
+                delete pMarker;
+        };
+        Press("Ctrl");
+        Frame();
+        EXPECT_EQ(oMarkerAlive.IsAlive(), r.m_bHeroGoes || r.m_eAt == oEStep::None);
+        EXPECT_EQ(oHeroAlive.IsAlive(), !r.m_bHeroGoes);
+        if (oMarkerAlive.IsAlive())
+        {
+            EXPECT_EQ(pMarker->m_iTold, r.m_iTold);
+            EXPECT_NEAR(pMarker->GetWorldPosition().m_fZ, 4.5f, 1e-3f);
+            EXPECT_EQ(pMarker->IsVisible(), !r.m_bHeroGoes || r.m_eAt == oEStep::Shown);
+        }
+        Release("Ctrl");
+        if (oHeroAlive.IsAlive())
+            Frame();
+        m_oTest.m_oScene.Stop();
+        for (oCGameObject* pObject : {static_cast<oCGameObject*>(pHero), static_cast<oCGameObject*>(pMarker)})
+        {
+            if (!(pObject == pHero ? oHeroAlive : oMarkerAlive).IsAlive())
+                continue;
+            m_pLevel->m_oLevel.RemoveObject(pObject);
+            if (pObject == pHero)
+                oDestroySerializable(pObject);
+            else
+                delete pMarker;
+        }
+    }
+    m_oTest.m_oScene.m_pPhysicWorld = nullptr;
+    oWorld.DestroyStaticBox(pBox);
 }
 
 // An AI move: far away it walks there (a hero without physics also

@@ -195,6 +195,79 @@ TEST_F(oCQ1LegacyCpntTest, TheHeroFollowsItsHeroAndMovesTheMarkerOnlyWhileItIsIn
     pGrumbo->RemoveFromSpawner();
 }
 
+// The marker's own setter may destroy the marker or despawn the hero's
+// entity (and the component with it): the marker is then not told of the
+// move, and nothing of either is touched.
+TEST_F(oCQ1LegacyCpntTest, AMarkerWhoseSetterDestroysItOrTheHeroIsNotToldOfTheMove)
+{
+    enum class oEGoes
+    {
+        Nothing,
+        TheMarker,
+        TheHero,
+    };
+    struct oCHookedMarker : oCDummyGo
+    {
+        std::function<void()> m_fnOnMove;
+        int m_iTold = 0;
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            oCDummyGo::SetWorldPosition(a_rv3Position);
+            if (m_fnOnMove)
+                std::exchange(m_fnOnMove, nullptr)();
+        }
+        static void Changed(void* a_p, std::uint32_t) { ++static_cast<oCHookedMarker*>(a_p)->m_iTold; }
+    };
+    for (const oEGoes eGoes : {oEGoes::Nothing, oEGoes::TheMarker, oEGoes::TheHero})
+    {
+        SCOPED_TRACE(int(eGoes));
+        oSQ1EntityWorld oWorld;
+        auto* pMarker = new oCHookedMarker;
+        oWorld.m_pGo->m_mObjects["Marker"] = pMarker;
+        const oSGoTransformListener oListener{pMarker, &oCHookedMarker::Changed};
+        pMarker->SetTransformListener(oListener, oListener, true);
+        auto* pSettings = oWorld.Add<oCQ1EntityCpntHeroSettings>("Hero");
+        pSettings->m_bActivatedOnStart = true;
+        pSettings->m_pHeroMarker.SetPath(oSStringRef("Marker"));
+        CKGrpTrio oGroup;
+        CKHkTorvik oTorvik;
+        CSGLeaf oTorvikNode;
+        oTorvik.m_pNode = &oTorvikNode;
+        oTorvik.m_pGroup = &oGroup;
+        CpntSetWorld(oTorvikNode, CpntPlaced({1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 0.0f}));
+        oGroup.m_u8Leader = 0;
+        oCQ1EntitySpawnData oTorvikData;
+        oTorvikData.m_pLegacyObject = &oTorvik;
+        oCQ1Entity* pTorvik = oWorld.Spawn(&oTorvikData);
+        auto* pCpnt = oWorld.Named<oCQ1EntityCpntHero>(pTorvik, "Hero");
+        ASSERT_NE(pCpnt, nullptr);
+        ASSERT_EQ(pCpnt->GetHeroMarker(), pMarker);
+        const oCLifeGuard oMarkerAlive(pMarker->GetObjectLife()), oCpntAlive(pCpnt->GetLife());
+        if (eGoes == oEGoes::TheMarker)
+            pMarker->m_fnOnMove = [&oWorld, pMarker] {
+                oWorld.m_pGo->m_mObjects.erase("Marker");
+                delete pMarker;
+            };
+        else if (eGoes == oEGoes::TheHero)
+            pMarker->m_fnOnMove = [pTorvik] { pTorvik->RemoveFromSpawner(); };
+        CpntPostUpdate(oWorld, 1.0f);
+        EXPECT_EQ(oMarkerAlive.IsAlive(), eGoes != oEGoes::TheMarker);
+        EXPECT_EQ(oCpntAlive.IsAlive(), eGoes != oEGoes::TheHero);
+        if (oMarkerAlive.IsAlive())
+        {
+            EXPECT_EQ(pMarker->GetWorldPosition(), oCVec3(1.0f, 2.0f, 3.0f));
+            EXPECT_EQ(pMarker->m_iTold, eGoes == oEGoes::Nothing ? 1 : 0);
+        }
+        if (oCpntAlive.IsAlive())
+            pTorvik->RemoveFromSpawner();
+        if (oMarkerAlive.IsAlive())
+        {
+            oWorld.m_pGo->m_mObjects.erase("Marker");
+            delete pMarker;
+        }
+    }
+}
+
 TEST_F(oCQ1LegacyCpntTest, AHeroComponentWithoutAHeroOrOfAnotherKindStaysUnbound)
 {
     m_oWorld.Add<oCQ1EntityCpntHeroSettings>("Hero")->m_bActivatedOnStart = true;

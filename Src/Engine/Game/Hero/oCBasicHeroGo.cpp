@@ -4,6 +4,7 @@
 #include "Kernel/Math/oCExtentUnion.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Kernel/Text/oFormat.h"
@@ -519,12 +520,21 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
     }
     // 14-15.
     if (m_bPlayerControlled && bAim)
-        UpdateAim(bControl);
+    {
+        if (!UpdateAim(bControl))
+            return;
+    }
     else
     {
         ClearReach();
         if (oCGameObject* pMarker = m_pAimMarker.GetTarget())
+        {
+            // Hiding the marker may destroy this hero.
+            const oCLifeGuard oAlive(GetObjectLife());
             pMarker->SetVisible(false);
+            if (!oAlive.IsAlive())
+                return;
+        }
     }
     // 16.
     if (oCBasic3dGraphNode* pNode = m_oAnimatedBody.m_pNode)
@@ -564,7 +574,7 @@ void oCBasicHeroGo::StartAnimation(EAnim a_eAnim, float a_fBlendTime)
     m_eStartedAnim = a_eAnim;
 }
 
-void oCBasicHeroGo::UpdateAim(bool a_bControl)
+bool oCBasicHeroGo::UpdateAim(bool a_bControl)
 {
     const oISceneCameraView* pCameras = oISceneCameraView::Find(GetScene());
     const oCCamera& rMain = pCameras ? pCameras->GetSceneCamera() : DefaultCamera();
@@ -574,6 +584,9 @@ void oCBasicHeroGo::UpdateAim(bool a_bControl)
     const oCVec3 v3End = v3Eye + v3Direction * 100.0f;
     if (oCGameObject* pMarker = m_pAimMarker.GetTarget())
     {
+        // The marker's setters and listeners may destroy the marker (it is
+        // then not placed further nor shown) or this hero (the update ends).
+        const oCLifeGuard oAlive(GetObjectLife()), oMarkerAlive(pMarker->GetObjectLife());
         bool bHit = false;
         if (oIPhysicWorld* pWorld = oGetPhysicWorldOf(*this))
         {
@@ -586,19 +599,32 @@ void oCBasicHeroGo::UpdateAim(bool a_bControl)
             {
                 const oCVec3 v3Hit = v3Eye + (v3End - v3Eye) * oRecord.m_oHit.m_fFraction;
                 pMarker->SetWorldPosition(v3Hit);
-                // A listener may destroy the marker: it is then not shown.
-                if (!pMarker->NotifyTransformListeners(oCGameObject::PositionChanged))
+                if (!oAlive.IsAlive())
+                    return false;
+                if (!oMarkerAlive.IsAlive() || !pMarker->NotifyTransformListeners(oCGameObject::PositionChanged))
                     pMarker = nullptr;
+                if (!oAlive.IsAlive())
+                    return false;
                 oCQuaternion q;
                 q.SetFromDirectionAndUp(m_v3CurrentPosition - v3Hit, oCVec3(0.0f, 1.0f, 0.0f));
                 if (pMarker)
+                {
                     pMarker->SetWorldRotation(q);
-                if (pMarker && !pMarker->NotifyTransformListeners(oCGameObject::RotationChanged))
-                    pMarker = nullptr;
+                    if (!oAlive.IsAlive())
+                        return false;
+                    if (!oMarkerAlive.IsAlive() || !pMarker->NotifyTransformListeners(oCGameObject::RotationChanged))
+                        pMarker = nullptr;
+                    if (!oAlive.IsAlive())
+                        return false;
+                }
             }
         }
         if (pMarker)
+        {
             pMarker->SetVisible(bHit);
+            if (!oAlive.IsAlive())
+                return false;
+        }
     }
     // The first active detector the line meets decides.
     for (oCGameObject* pObject : GetScene()->GetObjects())
@@ -640,11 +666,12 @@ void oCBasicHeroGo::UpdateAim(bool a_bControl)
                 pDetector->FireEnter();
                 Fire(m_oActionSignal);
             }
-            return;
+            return true;
         }
         break;
     }
     ClearReach();
+    return true;
 }
 
 void oCBasicHeroGo::ClearReach()

@@ -162,7 +162,10 @@ private:
     bool IsControlEnabled();
     bool IsGrounded() const;
     void CollectHeroes();
-    void UpdateAim(bool a_bControl);
+    // The aim marker placed on the view's line and the detectors it meets.
+    // False when the marker's setters or listeners destroyed this hero:
+    // the update returns at once.
+    [[nodiscard]] bool UpdateAim(bool a_bControl);
     void ClearReach();
     oCVec3 CharacterPosition() const;
 

@@ -643,17 +643,14 @@ void oCGameObject::Translate(const oCVec3& a_rDelta)
 {
     // The move itself (an entity spawner teleports its entity, whose
     // listeners run), a move listener, or a component's move may destroy the
-    // object.
+    // object. A component's move may also remove, destroy, rebuild or add
+    // components: those removed are not moved, those added wait.
     const oCLifeGuard oAlive(m_oObjectLife);
     SetWorldPosition(GetWorldPosition() + a_rDelta);
     if (!oAlive.IsAlive() || !NotifyMoveListeners(PositionChanged))
         return;
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-    {
-        pComponent->Translate(a_rDelta);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // The last step: nothing follows.
+    (void)ForEachComponentLeft([&a_rDelta](oCGoComponent* a_pComponent) { a_pComponent->Translate(a_rDelta); });
 }
 
 void oCGameObject::SetTransformListener(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,

@@ -300,6 +300,130 @@ TEST(oCGameObject, AComponentRebuiltInARemovedOnesStorageIsNotStartedByTheRunnin
     GoTestLog().clear();
 }
 
+// Components whose move changes their object's components: one removed
+// (destroyed or not) before its turn is not moved, one rebuilt in a
+// destroyed one's storage is another and is not moved, one added waits, and
+// a move that destroys the object ends the walk.
+TEST(oCGameObject, AComponentsMoveThatChangesTheComponentsMovesOnlyTheOnesLeft)
+{
+    class oCMover : public oCGoComponent
+    {
+    public:
+        oCMover(const char* a_szTag, oGoStrings& a_rvsLog) : m_sTag(a_szTag), m_rvsLog(a_rvsLog) {}
+        void Translate(const oCVec3& /*a_rDelta*/) override
+        {
+            m_rvsLog.push_back("Move:" + m_sTag);
+            if (m_fnOnMove)
+            {
+                const std::function<void()> fnOnMove = m_fnOnMove;
+                fnOnMove();
+            }
+        }
+        std::string m_sTag;
+        oGoStrings& m_rvsLog;
+        std::function<void()> m_fnOnMove;
+    };
+    // A, B, C in that order; a_rapComponents[i] is null once destroyed.
+    struct oSScene
+    {
+        std::unique_ptr<oCGameObject> m_pObject = std::make_unique<oCGameObject>();
+        oCMover* m_apComponents[3] = {};
+        std::vector<oCMover*> m_vpAdded;
+        oGoStrings m_vsLog;
+    };
+    using oFnArrange = void (*)(oSScene&);
+    struct oSCase
+    {
+        const char* m_szName;
+        oFnArrange m_pfnArrange;
+        oGoStrings m_vsExpected;
+        oGoStrings m_vsNextMove;
+    };
+    const oSCase aCases[] = {
+        {"A removes and destroys itself",
+         [](oSScene& r) {
+             r.m_apComponents[0]->m_fnOnMove = [&r] {
+                 r.m_pObject->RemoveComponent(r.m_apComponents[0]);
+                 delete r.m_apComponents[0];
+                 r.m_apComponents[0] = nullptr;
+             };
+         },
+         {"Move:A", "Move:B", "Move:C"},
+         {"Move:B", "Move:C"}},
+        {"A removes B",
+         [](oSScene& r) {
+             r.m_apComponents[0]->m_fnOnMove = [&r] { r.m_pObject->RemoveComponent(r.m_apComponents[1]); };
+         },
+         {"Move:A", "Move:C"},
+         {"Move:A", "Move:C"}},
+        {"A removes and destroys B",
+         [](oSScene& r) {
+             r.m_apComponents[0]->m_fnOnMove = [&r] {
+                 r.m_pObject->RemoveComponent(r.m_apComponents[1]);
+                 delete r.m_apComponents[1];
+                 r.m_apComponents[1] = nullptr;
+             };
+         },
+         {"Move:A", "Move:C"},
+         {"Move:A", "Move:C"}},
+        {"A adds D",
+         [](oSScene& r) {
+             r.m_apComponents[0]->m_fnOnMove = [&r] {
+                 r.m_apComponents[0]->m_fnOnMove = nullptr;
+                 r.m_vpAdded.push_back(new oCMover("D", r.m_vsLog));
+                 r.m_pObject->AddComponent(r.m_vpAdded.back(), oCString("D"));
+             };
+         },
+         {"Move:A", "Move:B", "Move:C"},
+         {"Move:A", "Move:B", "Move:C", "Move:D"}},
+        {"A destroys B and builds B2 in its storage",
+         [](oSScene& r) {
+             r.m_apComponents[0]->m_fnOnMove = [&r] {
+                 r.m_apComponents[0]->m_fnOnMove = nullptr;
+                 oCMover* pB = r.m_apComponents[1];
+                 r.m_pObject->RemoveComponent(pB);
+                 pB->~oCMover();
+                 new (pB) oCMover("B2", r.m_vsLog);
+                 r.m_pObject->AddComponent(pB, oCString("B2"));
+             };
+         },
+         {"Move:A", "Move:C"},
+         {"Move:A", "Move:C", "Move:B2"}},
+        {"B destroys the object",
+         [](oSScene& r) { r.m_apComponents[1]->m_fnOnMove = [&r] { r.m_pObject.reset(); }; },
+         {"Move:A", "Move:B"},
+         {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oSScene oScene;
+        const char* const aszTags[3] = {"A", "B", "C"};
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            oScene.m_apComponents[i] = new oCMover(aszTags[i], oScene.m_vsLog);
+            oScene.m_pObject->AddComponent(oScene.m_apComponents[i], oCString(aszTags[i]));
+        }
+        rCase.m_pfnArrange(oScene);
+        oScene.m_pObject->Translate(oCVec3(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(oScene.m_vsLog, rCase.m_vsExpected);
+        oScene.m_vsLog.clear();
+        if (oScene.m_pObject)
+        {
+            for (oCGoComponent* pComponent : oScene.m_pObject->GetComponents())
+                static_cast<oCMover*>(pComponent)->m_fnOnMove = nullptr;
+            oScene.m_pObject->Translate(oCVec3(1.0f, 0.0f, 0.0f));
+            while (!oScene.m_pObject->GetComponents().IsEmpty())
+                oScene.m_pObject->RemoveComponent(oScene.m_pObject->GetComponents()[0]);
+        }
+        EXPECT_EQ(oScene.m_vsLog, rCase.m_vsNextMove);
+        for (oCMover* pComponent : oScene.m_apComponents)
+            delete pComponent;
+        for (oCMover* pComponent : oScene.m_vpAdded)
+            delete pComponent;
+    }
+}
+
 // A start hook that destroys the object: the pass ends there, touching
 // neither the object nor the components it did not reach.
 TEST(oCGameObject, AComponentDestroyingItsObjectEndsThePass)
