@@ -570,11 +570,16 @@ int GfxModelDestroy(GfxModel* a_pModel)
 {
     if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
-    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     // The hierarchy is the one the model holds now (no frame is set on it
     // from here on); a callback of the teardown may destroy it (another model
-    // naming it destroyed, say), and it is not destroyed again.
+    // naming it destroyed, say), and it is not destroyed again. One holding a
+    // frame whose extensions are being released (a call from that frame's
+    // slot destructors) could not be destroyed: the model is not destroyed
+    // either, so that its frames are not left without an owner.
     GfxFrame* const pRoot = GfxModelGetFrame(a_pModel);
+    if (pRoot && GfxFrameHierarchyIsReleasing(pRoot))
+        return 0;
+    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     std::optional<oCLifeGuard> oRoot;
     if (pRoot)
         oRoot.emplace(pRoot->m_oLife);
@@ -587,8 +592,13 @@ int GfxModelDestroy(GfxModel* a_pModel)
         GfxModelRemoveAndDestroyLight(a_pModel, GfxMemberOfLink<GfxLight>(a_pModel->m_oLights.m_pNext, s_iGfxLightModelLink));
     while (a_pModel->m_oCameras.m_pNext != &a_pModel->m_oCameras)
         GfxModelRemoveAndDestroyCamera(a_pModel, GfxMemberOfLink<GfxCamera>(a_pModel->m_oCameras.m_pNext, s_iGfxCameraModelLink));
+    // A 0 here is a hierarchy already being destroyed (the model destroyed
+    // from a slot destructor of a hierarchy holding its frames): that
+    // destruction frees them. None of its frames is being released here: a
+    // release runs to its end before the call that began it returns, and one
+    // under way around this destruction refused it above.
     if (oRoot && oRoot->IsAlive())
-        GfxFrameDestroyHierarchy(pRoot);
+        (void)GfxFrameDestroyHierarchy(pRoot); // a teardown goes on
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
         GfxFreeListFree(pModule->m_pModels, a_pModel);
     return 1;

@@ -173,7 +173,9 @@ std::int32_t GfxAtomicGetExtensionOffset(std::uint32_t a_uId);
 GfxModel* GfxModelCreate();
 // 1 when the model is destroyed. 0 for null, and for a model already being
 // destroyed (a callback of its teardown destroying it again): nothing is done,
-// the destruction under way frees it.
+// the destruction under way frees it. 0 too, nothing done, while a frame of
+// its hierarchy has its extensions released (a call from that frame's slot
+// destructors): the model stays whole, for its holder to destroy after.
 int GfxModelDestroy(GfxModel* a_pModel);
 GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);
