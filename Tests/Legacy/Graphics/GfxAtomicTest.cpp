@@ -1203,3 +1203,86 @@ TEST(GfxModelMemberTeardown, ASlotDestructorRunAfterTheModelLinkCannotPutTheDyin
             GfxTakeError();
         }
 }
+
+namespace
+{
+// A frame slot destructor, registered after the world library's slots, that
+// destroys the model the first time it runs for the frame whose extensions
+// the test releases.
+struct SGfxReleasedFrameModel
+{
+    GfxFrame* m_pReleased = nullptr;
+    GfxModel* m_pModel = nullptr;
+    int m_iCalls = 0;
+    int m_iAnswer = -1;
+};
+SGfxReleasedFrameModel* s_pGfxReleasedFrameModel = nullptr;
+
+void* GfxReleasedFrameDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxReleasedFrameModel* p = s_pGfxReleasedFrameModel;
+    if (!p || a_pObject != p->m_pReleased || p->m_iCalls++ > 0)
+        return a_pObject;
+    p->m_iAnswer = GfxModelDestroy(p->m_pModel);
+    return a_pObject;
+}
+int GfxAttachReleasedFrameSlot()
+{
+    return GfxWorldLibraryAttach() &&
+           GfxFrameRegisterExtension(4, 0xFB, nullptr, &GfxReleasedFrameDestruct, nullptr) >= 0;
+}
+} // namespace
+
+// A model whose hierarchy holds a frame whose extensions are being released
+// cannot destroy that hierarchy: it is not destroyed at all (0, nothing done),
+// so that neither the model's frames nor its members are left with no owner.
+// Its destruction after the release takes them all. A frame released outside
+// its hierarchy does not keep it.
+TEST(GfxModelTeardown, AModelIsNotDestroyedWhileAFrameOfItsHierarchyIsReleased)
+{
+    GfxStartedEngine oEngine(&GfxAttachReleasedFrameSlot);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        int m_iReleased; // 0 the root, 1 its child, 2 a lone frame
+        int m_iAnswer;
+    };
+    const SCase aCases[] = {
+        {"its root released", 0, 0},
+        {"a child of its root released", 1, 0},
+        {"a frame outside its hierarchy released", 2, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxFrame* apFrames[3] = {GfxFrameCreate(), GfxFrameCreate(), GfxFrameCreate()};
+        GfxModel* pModel = GfxModelCreate();
+        GfxAtomic* pAtomic = GfxAtomicCreate();
+        ASSERT_TRUE(apFrames[0] && apFrames[1] && apFrames[2] && pModel && pAtomic);
+        ASSERT_NE(nullptr, GfxFrameAddChild(apFrames[0], apFrames[1]));
+        ASSERT_NE(nullptr, GfxModelSetFrame(pModel, apFrames[0]));
+        GfxAtomicSetFrame(pAtomic, apFrames[1]);
+        GfxModelAddAtomic(pModel, pAtomic);
+
+        SGfxReleasedFrameModel oAct;
+        oAct.m_pReleased = apFrames[c.m_iReleased];
+        oAct.m_pModel = pModel;
+        s_pGfxReleasedFrameModel = &oAct;
+        EXPECT_EQ(1, GfxFrameReleaseExtensions(apFrames[c.m_iReleased]));
+        s_pGfxReleasedFrameModel = nullptr;
+        EXPECT_EQ(1, oAct.m_iCalls);
+        ASSERT_EQ(c.m_iAnswer, oAct.m_iAnswer);
+        if (c.m_iAnswer == 0)
+        {
+            // The model is whole: its frame, its atomic on the child.
+            EXPECT_EQ(apFrames[0], GfxModelGetFrame(pModel));
+            EXPECT_EQ(1, GfxModelCountAtomics(pModel));
+            EXPECT_EQ(apFrames[1], GfxAtomicGetFrame(pAtomic));
+            EXPECT_EQ(apFrames[0], GfxFrameGetRoot(apFrames[1]));
+            EXPECT_EQ(1, GfxModelDestroy(pModel)); // the frames and the atomic with it
+        }
+        EXPECT_EQ(1, GfxFrameDestroy(apFrames[2]));
+        GfxTakeError();
+    }
+}

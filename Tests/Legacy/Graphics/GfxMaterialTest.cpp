@@ -274,3 +274,104 @@ TEST_F(GfxMaterialTest, RefusedVersionsAndTruncations)
         GfxTakeError();
     }
 }
+
+namespace
+{
+// A material slot destructor registered after the world library's slots: it
+// acts once, on the material named, while its last reference is destroyed.
+enum class EGfxDyingMaterialAct
+{
+    DestroyAgain,
+    TakeAReference,
+    SetAnotherTexture,
+    TakeItsTextureOff,
+};
+struct SGfxDyingMaterial
+{
+    GfxMaterial* m_pMaterial = nullptr;
+    GfxTexture* m_pOther = nullptr;
+    EGfxDyingMaterialAct m_eAct = EGfxDyingMaterialAct::DestroyAgain;
+    int m_iCalls = 0;
+    int m_iAnswer = -1; // the nested call's answer (1 for a non-null pointer)
+};
+SGfxDyingMaterial* s_pGfxDyingMaterial = nullptr;
+
+void* GfxDyingMaterialDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxDyingMaterial* p = s_pGfxDyingMaterial;
+    if (!p || a_pObject != p->m_pMaterial || p->m_iCalls++ > 0)
+        return a_pObject;
+    using A = EGfxDyingMaterialAct;
+    switch (p->m_eAct)
+    {
+    case A::DestroyAgain:
+        p->m_iAnswer = GfxMaterialDestroy(p->m_pMaterial);
+        break;
+    case A::TakeAReference:
+        p->m_iAnswer = GfxMaterialAddRef(p->m_pMaterial) ? 1 : 0;
+        break;
+    case A::SetAnotherTexture:
+        p->m_iAnswer = GfxMaterialSetTexture(p->m_pMaterial, p->m_pOther) ? 1 : 0;
+        break;
+    case A::TakeItsTextureOff:
+        p->m_iAnswer = GfxMaterialSetTexture(p->m_pMaterial, nullptr) ? 1 : 0;
+        break;
+    }
+    return a_pObject;
+}
+
+int GfxAttachDyingMaterialSlot()
+{
+    return GfxWorldLibraryAttach() &&
+           GfxMaterialRegisterExtension(4, 0xFA, nullptr, &GfxDyingMaterialDestruct, nullptr) >= 0;
+}
+} // namespace
+
+// While a material's last reference destroys it, a slot destructor's drop of
+// it drops nothing (0) and its reference is refused (null): nothing is left
+// holding the freed material, and it is destructed once. The texture it holds
+// then is released once, also one the destructor set.
+TEST(GfxMaterialTeardown, SlotDestructorsThatChangeTheMaterialBeingDestroyed)
+{
+    GfxStartedEngine oEngine(&GfxAttachDyingMaterialSlot);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxDyingMaterialAct;
+    struct SCase
+    {
+        const char* m_pszName;
+        A m_eAct;
+        int m_iAnswer;
+    };
+    const SCase aCases[] = {
+        {"destroy it again", A::DestroyAgain, 0},
+        {"take a reference", A::TakeAReference, 0},
+        {"set another texture", A::SetAnotherTexture, 1},
+        {"take its texture off", A::TakeItsTextureOff, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxDyingMaterial oDying;
+        oDying.m_eAct = c.m_eAct;
+        oDying.m_pMaterial = GfxMaterialCreate();
+        GfxTexture* pTexture = GfxTextureCreate(nullptr);
+        oDying.m_pOther = GfxTextureCreate(nullptr);
+        ASSERT_TRUE(oDying.m_pMaterial && pTexture && oDying.m_pOther);
+        GfxMaterialSetTexture(oDying.m_pMaterial, pTexture);
+        ASSERT_NE(nullptr, GfxMaterialAddRef(oDying.m_pMaterial));
+        EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pMaterial)); // not the last: nothing called
+        EXPECT_EQ(0, oDying.m_iCalls);
+
+        s_pGfxDyingMaterial = &oDying;
+        EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pMaterial));
+        s_pGfxDyingMaterial = nullptr;
+        EXPECT_EQ(1, oDying.m_iCalls);
+        EXPECT_EQ(c.m_iAnswer, oDying.m_iAnswer);
+        // Each texture is back to the one reference the test holds.
+        EXPECT_EQ(1, pTexture->m_iRefCount);
+        EXPECT_EQ(1, oDying.m_pOther->m_iRefCount);
+        EXPECT_EQ(1, GfxTextureDestroy(pTexture));
+        EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pOther));
+        GfxTakeError();
+    }
+}

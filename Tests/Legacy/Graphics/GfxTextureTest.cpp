@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -406,4 +408,236 @@ TEST(GfxTexDictionaryChunk, NativeDictionariesPassOnlyWithoutTextures)
     GfxWriteStream oOne;
     EXPECT_EQ(nullptr, GfxTexDictionaryStreamWrite(pDictionary, oOne.Get()));
     GfxTexDictionaryDestroy(pDictionary);
+}
+
+namespace
+{
+// A slot destructor of the texture, raster, image and dictionary registries,
+// registered after the library's own: it acts once, on the object named, while
+// that object is being destroyed (still in its dictionary, still naming its
+// raster).
+enum class EGfxDyingAct
+{
+    Nothing,
+    DestroyAgain,
+    ReleaseIt,
+    DestroyTheDictionary,
+    DestroyTheTexture,
+    MoveToAnotherDictionary,
+    AddATexture,
+    MakeItCurrent,
+};
+enum class EGfxDyingObject
+{
+    Texture,
+    ReleasedTexture, // its last reference dropped
+    Raster,
+    Image,
+    Dictionary,
+};
+struct SGfxDying
+{
+    void* m_pTarget = nullptr;
+    EGfxDyingAct m_eAct = EGfxDyingAct::Nothing;
+    int m_iAnswer = -1; // the nested call's answer (1 for a non-null pointer)
+    GfxTexture* m_pTexture = nullptr;
+    GfxRaster* m_pRaster = nullptr;
+    GfxImage* m_pImage = nullptr;
+    GfxTexDictionary* m_pDictionary = nullptr;
+    GfxTexDictionary* m_pOther = nullptr;
+    GfxTexture* m_pLone = nullptr;
+    std::vector<const void*> m_vDestructed; // every slot destruction seen, in order
+    bool m_bActed = false;
+};
+SGfxDying* s_pGfxDying = nullptr;
+
+void* GfxDyingDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxDying* p = s_pGfxDying;
+    if (!p)
+        return a_pObject;
+    p->m_vDestructed.push_back(a_pObject);
+    if (a_pObject != p->m_pTarget || p->m_bActed)
+        return a_pObject;
+    p->m_bActed = true;
+    using A = EGfxDyingAct;
+    switch (p->m_eAct)
+    {
+    case A::Nothing:
+        break;
+    case A::DestroyAgain:
+        if (a_pObject == p->m_pTexture)
+            p->m_iAnswer = GfxTextureDestroy(p->m_pTexture);
+        else if (a_pObject == p->m_pRaster)
+            p->m_iAnswer = GfxRasterDestroy(p->m_pRaster);
+        else if (a_pObject == p->m_pImage)
+            p->m_iAnswer = GfxImageDestroy(p->m_pImage);
+        else
+            p->m_iAnswer = GfxTexDictionaryDestroy(p->m_pDictionary);
+        break;
+    case A::ReleaseIt:
+        p->m_iAnswer = GfxTextureRelease(p->m_pTexture);
+        break;
+    case A::DestroyTheDictionary:
+        p->m_iAnswer = GfxTexDictionaryDestroy(p->m_pDictionary);
+        break;
+    case A::DestroyTheTexture:
+        p->m_iAnswer = GfxTextureDestroy(p->m_pTexture);
+        break;
+    case A::MoveToAnotherDictionary:
+        p->m_iAnswer = GfxTexDictionaryAddTexture(p->m_pOther, p->m_pTexture) ? 1 : 0;
+        break;
+    case A::AddATexture:
+        p->m_iAnswer = GfxTexDictionaryAddTexture(p->m_pDictionary, p->m_pLone) ? 1 : 0;
+        break;
+    case A::MakeItCurrent:
+        p->m_iAnswer = GfxTexDictionarySetCurrent(p->m_pDictionary) ? 1 : 0;
+        break;
+    }
+    return a_pObject;
+}
+
+constexpr std::uint32_t DyingSlotId = 0xFA;
+int GfxAttachDyingSlots()
+{
+    return GfxTextureRegisterExtension(4, DyingSlotId, nullptr, &GfxDyingDestruct, nullptr) >= 0 &&
+           GfxRasterRegisterExtension(4, DyingSlotId, nullptr, &GfxDyingDestruct, nullptr) >= 0 &&
+           GfxImageRegisterExtension(4, DyingSlotId, nullptr, &GfxDyingDestruct, nullptr) >= 0 &&
+           GfxTexDictionaryRegisterExtension(4, DyingSlotId, nullptr, &GfxDyingDestruct, nullptr) >= 0;
+}
+} // namespace
+
+// A slot destructor run while a texture, its raster, an image or a dictionary
+// is being destroyed cannot destroy it a second time (0, nothing done), nor
+// have the destruction under way free what another already freed: each object
+// is destructed once, and what it was linked to is left sound. A texture
+// linked to a dictionary while the dictionary's destructors run goes with it.
+TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
+{
+    GfxStartedEngine oEngine(&GfxAttachDyingSlots);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxDyingAct;
+    using O = EGfxDyingObject;
+    struct SCase
+    {
+        const char* m_pszName;
+        O m_eDestroyed; // what the test destroys: the texture, the image or the dictionary
+        O m_eActs;      // whose destructor acts
+        A m_eAct;
+        int m_iAnswer;           // the nested call's answer (-1: none)
+        bool m_bDictionaryGone;  // the dictionary went with the test's destruction
+        std::int32_t m_iInOther; // the textures in the other dictionary after
+    };
+    const SCase aCases[] = {
+        {"the texture's destructor does nothing", O::Texture, O::Texture, A::Nothing, -1, false, 0},
+        {"the texture's destructor destroys it again", O::Texture, O::Texture, A::DestroyAgain, 0, false, 0},
+        {"the texture's destructor releases it", O::Texture, O::Texture, A::ReleaseIt, 1, false, 0},
+        {"the texture's destructor destroys its dictionary", O::Texture, O::Texture, A::DestroyTheDictionary,
+         1, true, 0},
+        {"its last reference dropped, the texture's destructor destroys its dictionary", O::ReleasedTexture,
+         O::Texture, A::DestroyTheDictionary, 1, true, 0},
+        {"the texture's destructor moves it to another dictionary", O::Texture, O::Texture,
+         A::MoveToAnotherDictionary, 1, false, 0},
+        {"its dictionary destroyed, the texture's destructor destroys the dictionary again", O::Dictionary,
+         O::Texture, A::DestroyTheDictionary, 0, true, 0},
+        {"its dictionary destroyed, the texture's destructor destroys it", O::Dictionary, O::Texture,
+         A::DestroyTheTexture, 0, true, 0},
+        {"the raster's destructor destroys its texture", O::Texture, O::Raster, A::DestroyTheTexture, 0,
+         false, 0},
+        {"the raster's destructor destroys it again", O::Texture, O::Raster, A::DestroyAgain, 0, false, 0},
+        {"the raster's destructor destroys its texture's dictionary", O::Texture, O::Raster,
+         A::DestroyTheDictionary, 1, true, 0},
+        {"the image's destructor destroys it again", O::Image, O::Image, A::DestroyAgain, 0, false, 0},
+        {"the dictionary's destructor destroys it again", O::Dictionary, O::Dictionary, A::DestroyAgain, 0,
+         true, 0},
+        {"the dictionary's destructor adds a texture to it", O::Dictionary, O::Dictionary, A::AddATexture, 1,
+         true, 0},
+        {"the dictionary's destructor makes it current", O::Dictionary, O::Dictionary, A::MakeItCurrent, 1,
+         true, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxDying oDying;
+        oDying.m_eAct = c.m_eAct;
+        oDying.m_pRaster = GfxRasterCreate(4, 4, 0, GfxRasterTypeCamera);
+        ASSERT_NE(nullptr, oDying.m_pRaster);
+        oDying.m_pTexture = GfxTextureCreate(oDying.m_pRaster);
+        oDying.m_pDictionary = GfxTexDictionaryCreate();
+        oDying.m_pOther = GfxTexDictionaryCreate();
+        oDying.m_pImage = GfxImageCreate(2, 2, 32);
+        oDying.m_pLone = GfxTextureCreate(nullptr);
+        GfxTexture* pNeighbour = GfxTextureCreate(nullptr);
+        ASSERT_TRUE(oDying.m_pTexture && oDying.m_pDictionary && oDying.m_pOther && oDying.m_pImage &&
+                    oDying.m_pLone && pNeighbour);
+        ASSERT_NE(nullptr, GfxImageAllocatePixels(oDying.m_pImage));
+        GfxTexDictionaryAddTexture(oDying.m_pDictionary, pNeighbour);
+        GfxTexDictionaryAddTexture(oDying.m_pDictionary, oDying.m_pTexture);
+        switch (c.m_eActs)
+        {
+        case O::Texture:
+        case O::ReleasedTexture:
+            oDying.m_pTarget = oDying.m_pTexture;
+            break;
+        case O::Raster:
+            oDying.m_pTarget = oDying.m_pRaster;
+            break;
+        case O::Image:
+            oDying.m_pTarget = oDying.m_pImage;
+            break;
+        case O::Dictionary:
+            oDying.m_pTarget = oDying.m_pDictionary;
+            break;
+        }
+        const void* const pTarget = oDying.m_pTarget;
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+
+        s_pGfxDying = &oDying;
+        switch (c.m_eDestroyed)
+        {
+        case O::Texture:
+            EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pTexture));
+            break;
+        case O::ReleasedTexture:
+            EXPECT_EQ(1, GfxTextureRelease(oDying.m_pTexture));
+            break;
+        case O::Image:
+            EXPECT_EQ(1, GfxImageDestroy(oDying.m_pImage));
+            break;
+        case O::Dictionary:
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pDictionary));
+            break;
+        case O::Raster:
+            break;
+        }
+        EXPECT_TRUE(oDying.m_bActed);
+        EXPECT_EQ(c.m_iAnswer, oDying.m_iAnswer);
+        const auto Destructed = [&oDying](const void* a_p)
+        { return std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), a_p); };
+        EXPECT_EQ(1, Destructed(pTarget));
+        // One made current while it was destroyed is no longer current.
+        EXPECT_EQ(c.m_eAct == A::MakeItCurrent ? nullptr : pCurrent, GfxTexDictionaryGetCurrent());
+        EXPECT_EQ(c.m_iInOther, GfxTexDictionaryCountTextures(oDying.m_pOther));
+        if (c.m_eAct == A::AddATexture)
+            EXPECT_EQ(1, Destructed(oDying.m_pLone)); // it went with the dictionary
+        // What is left is destroyed once each, nothing freed before.
+        if (!c.m_bDictionaryGone)
+        {
+            EXPECT_EQ(c.m_eDestroyed == O::Image ? 2 : 1,
+                      GfxTexDictionaryCountTextures(oDying.m_pDictionary));
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pDictionary));
+        }
+        if (c.m_eAct != A::AddATexture)
+            EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pLone));
+        if (c.m_eDestroyed != O::Image)
+            EXPECT_EQ(1, GfxImageDestroy(oDying.m_pImage));
+        EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pOther));
+        s_pGfxDying = nullptr;
+        for (const void* pObject :
+             {static_cast<const void*>(oDying.m_pTexture), static_cast<const void*>(oDying.m_pRaster),
+              static_cast<const void*>(pNeighbour), static_cast<const void*>(oDying.m_pDictionary),
+              static_cast<const void*>(oDying.m_pImage)})
+            EXPECT_EQ(1, Destructed(pObject));
+        GfxTakeError();
+    }
 }

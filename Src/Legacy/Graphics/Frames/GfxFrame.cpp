@@ -607,6 +607,15 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     return 1;
 }
 
+bool GfxFrameHierarchyIsReleasing(const GfxFrame* a_pFrame)
+{
+    bool bReleasing = false;
+    GfxFrameWalkSubtree(
+        const_cast<GfxFrame*>(a_pFrame), [&bReleasing](GfxFrame* a_pVisited)
+        { bReleasing = bReleasing || (a_pVisited->m_oObject.m_uPrivateFlags & GfxFramePrivateReleasing); });
+    return bReleasing;
+}
+
 int GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
 {
     if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))

@@ -138,6 +138,9 @@ int GfxFrameDeinit(GfxFrame* a_pFrame); // 0 as GfxFrameDestroy's
 // (nothing done) for a frame already being destroyed, and for a hierarchy
 // holding a frame whose extensions are being released.
 int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame);
+// Whether a frame of the hierarchy under a_pFrame (it included) is having its
+// extensions released: GfxFrameDestroyHierarchy then refuses it.
+bool GfxFrameHierarchyIsReleasing(const GfxFrame* a_pFrame);
 // Runs the frame's slot destructors and takes it off the dirty-frame list;
 // nothing else of it is undone. 1; 0 (nothing done) for a frame whose
 // extensions are being released or whose hierarchy is being destroyed. While

@@ -105,8 +105,9 @@ GfxImage* GfxImageFreePixels(GfxImage* a_pImage)
 
 int GfxImageDestroy(GfxImage* a_pImage)
 {
-    if (!a_pImage)
+    if (!a_pImage || (a_pImage->m_uFlags & GfxImageTornDown))
         return 0;
+    a_pImage->m_uFlags |= GfxImageTornDown;
     if (a_pImage->m_uFlags & GfxImageOwnsPixels)
         GfxImageFreePixels(a_pImage);
     GfxRegistryDestruct(&g_oGfxImageRegistry, a_pImage);

@@ -31,6 +31,9 @@ struct GfxImage
 
 inline constexpr std::uint32_t GfxImageOwnsPixels = 0x1;
 inline constexpr std::uint32_t GfxImageGammaCorrected = 0x2;
+// Set while the image is destroyed (its extensions' destructors): a second
+// destruction answers 0 and does nothing.
+inline constexpr std::uint32_t GfxImageTornDown = 0x4;
 
 inline constexpr std::uint32_t GfxChunkImage = 0x18;
 
@@ -67,6 +70,8 @@ GfxImage* GfxImageCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int
 // not cleared.
 GfxImage* GfxImageAllocatePixels(GfxImage* a_pImage);
 GfxImage* GfxImageFreePixels(GfxImage* a_pImage);
+// 0 for an image already being destroyed (a call from its extensions'
+// destructors): that destruction frees it once.
 int GfxImageDestroy(GfxImage* a_pImage);
 // Resizes an owned pixel block keeping the common rows and columns; an image
 // without an owned block only takes the new size. Null (unchanged) when

@@ -61,8 +61,9 @@ GfxRaster* GfxRasterCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::i
 
 int GfxRasterDestroy(GfxRaster* a_pRaster)
 {
-    if (!a_pRaster)
+    if (!a_pRaster || (a_pRaster->m_uPrivateFlags & GfxRasterPrivateTornDown))
         return 0;
+    a_pRaster->m_uPrivateFlags |= GfxRasterPrivateTornDown;
     GfxRegistryDestruct(&g_oGfxRasterRegistry, a_pRaster);
     GfxDeviceStandard(5, nullptr, a_pRaster, 0);
     if (GfxRasterModule* pModule = GfxRasterModuleGet())

@@ -63,6 +63,9 @@ inline constexpr std::uint8_t GfxRasterPrivateLockedRead = 0x2;
 inline constexpr std::uint8_t GfxRasterPrivateLockedWrite = 0x4;
 inline constexpr std::uint8_t GfxRasterPrivatePaletteLocked = 0x8;
 inline constexpr std::uint8_t GfxRasterPrivatePaletteWrite = 0x10;
+// Set while the raster is destroyed (its extensions' destructors, the
+// device's): a second destruction answers 0 and does nothing.
+inline constexpr std::uint8_t GfxRasterPrivateTornDown = 0x20;
 // Lock modes.
 inline constexpr std::int32_t GfxRasterLockWrite = 0x1;
 inline constexpr std::int32_t GfxRasterLockRead = 0x2;
@@ -107,6 +110,8 @@ GfxRasterModule* GfxRasterModuleGet();
 int GfxDeviceStandard(int a_iIndex, void* a_pOut, void* a_pObject, std::int32_t a_iInteger);
 
 GfxRaster* GfxRasterCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int32_t a_iDepth, std::uint32_t a_uFlags);
+// 0 for a raster already being destroyed (a call from its extensions'
+// destructors): that destruction frees it once.
 int GfxRasterDestroy(GfxRaster* a_pRaster);
 GfxRaster* GfxRasterCreateSubRaster(GfxRaster* a_pSubRaster, GfxRaster* a_pParent, const GfxRect* a_pRect);
 void GfxRasterGetOffset(const GfxRaster* a_pRaster, std::int16_t* a_piX, std::int16_t* a_piY);

@@ -98,8 +98,12 @@ GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster)
 
 int GfxTextureDestroy(GfxTexture* a_pTexture)
 {
-    if (!a_pTexture)
+    if (!a_pTexture || (a_pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown))
         return 0;
+    // Torn down from here: a destructor of its slots or of its raster's that
+    // destroys it again does nothing, and a dictionary's destruction passes
+    // over it (the count raised below keeps it from being released).
+    a_pTexture->m_uPrivateFlags |= GfxTexturePrivateTornDown;
     ++a_pTexture->m_iRefCount;
     a_pTexture->m_oInDictionary.Invalidate();
     GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
@@ -303,6 +307,33 @@ std::int32_t GfxTextureGetExtensionOffset(std::uint32_t a_uId)
 
 // --- Dictionaries ------------------------------------------------------------
 
+namespace
+{
+// A dictionary being destroyed lets its textures go: one that stays alive,
+// or one being destroyed, leaves it; one that goes unlinks itself. It is current, or the default, no more.
+void GfxDictionaryReleaseTextures(GfxTextureModule& a_rModule, GfxTexDictionary& a_rDictionary)
+{
+    if (a_rModule.m_pCurrent == &a_rDictionary)
+        a_rModule.m_pCurrent = nullptr;
+    if (s_pGfxDefaultDictionary == &a_rDictionary)
+        s_pGfxDefaultDictionary = nullptr;
+    GfxLink& rHead = a_rDictionary.m_oTextures;
+    while (rHead.m_pNext != &rHead)
+    {
+        GfxTexture* pTexture = GfxTextureOfLink(rHead.m_pNext);
+        if (pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown)
+            GfxTextureRemoveFromDictionary(pTexture); // its destruction frees it
+        else if (pTexture->m_iRefCount > 1)
+        {
+            --pTexture->m_iRefCount;
+            GfxTextureRemoveFromDictionary(pTexture);
+        }
+        else
+            GfxTextureRelease(pTexture);
+    }
+}
+} // namespace
+
 GfxTexDictionary* GfxTexDictionaryCreate()
 {
     GfxTextureModule* pModule = GfxTextureModuleGet();
@@ -324,26 +355,16 @@ int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
     GfxTextureModule* pModule = GfxTextureModuleGet();
     if (!a_pDictionary || !pModule)
         return 0;
+    if (a_pDictionary->m_oObject.m_uPrivateFlags & GfxTexDictionaryPrivateTornDown)
+        return 0;
+    // Torn down from here: a texture's destructor (run by the release below)
+    // or one of its own that destroys it again does nothing.
+    a_pDictionary->m_oObject.m_uPrivateFlags |= GfxTexDictionaryPrivateTornDown;
     a_pDictionary->m_oLife.Invalidate();
-    if (pModule->m_pCurrent == a_pDictionary)
-        pModule->m_pCurrent = nullptr;
-    if (s_pGfxDefaultDictionary == a_pDictionary)
-        s_pGfxDefaultDictionary = nullptr;
-    GfxLink& rHead = a_pDictionary->m_oTextures;
-    while (rHead.m_pNext != &rHead)
-    {
-        GfxTexture* pTexture = GfxTextureOfLink(rHead.m_pNext);
-        // A texture that stays alive leaves the dictionary; one that goes
-        // unlinks itself.
-        if (pTexture->m_iRefCount > 1)
-        {
-            --pTexture->m_iRefCount;
-            GfxTextureRemoveFromDictionary(pTexture);
-        }
-        else
-            GfxTextureRelease(pTexture);
-    }
+    GfxDictionaryReleaseTextures(*pModule, *a_pDictionary);
     GfxRegistryDestruct(&g_oGfxTexDictionaryRegistry, a_pDictionary);
+    // What the destructors linked to it or made current goes the same way.
+    GfxDictionaryReleaseTextures(*pModule, *a_pDictionary);
     GfxTexLinkUnlink(a_pDictionary->m_oModuleLink);
     GfxFreeListFree(pModule->m_pDictionaries, a_pDictionary);
     return 1;

@@ -39,20 +39,29 @@ struct GfxTexture
     char m_acMaskName[GfxTextureNameSize];
     std::uint32_t m_uFilterAddressing; // bits 0-7 filter, 8-11 u addressing, 12-15 v addressing
     std::int32_t m_iRefCount;
+    std::uint32_t m_uPrivateFlags; // GfxTexturePrivate...
     // Ends when the texture leaves its dictionary (moved or taken out) and
     // when it is destroyed: the texture walk's entry anchor.
     oCLifeAnchor m_oInDictionary;
     // extension slots of the texture registry follow
 };
 
+// Set while the texture is destroyed (its extensions' destructors, its
+// raster's destruction): a second destruction answers 0 and does nothing.
+inline constexpr std::uint32_t GfxTexturePrivateTornDown = 0x1;
+
 struct GfxTexDictionary
 {
-    GfxObject m_oObject; // type 6
+    GfxObject m_oObject; // type 6; private flags: GfxTexDictionaryPrivateTornDown
     GfxLink m_oTextures; // circular list through the textures' links, most recent first
     GfxLink m_oModuleLink;
     oCLifeAnchor m_oLife; // ends when the dictionary is destroyed
     // extension slots of the dictionary registry follow
 };
+
+// Set while the dictionary is destroyed (its textures released, its
+// extensions' destructors): a second destruction answers 0 and does nothing.
+inline constexpr std::uint8_t GfxTexDictionaryPrivateTornDown = 0x1;
 
 using GfxTextureReadFn = GfxTexture* (*)(const char* a_pName, const char* a_pMaskName);
 using GfxTextureFindFn = GfxTexture* (*)(const char* a_pName);
@@ -91,6 +100,9 @@ GfxTextureModule* GfxTextureModuleGet();
 // --- Textures ----------------------------------------------------------------
 
 GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster);
+// Destroys the texture and its raster, whatever its count. 0 for a texture
+// already being destroyed (a call from its extensions' destructors or its
+// raster's): that destruction frees it once.
 int GfxTextureDestroy(GfxTexture* a_pTexture);
 // Drops one reference; destroys the texture at 0.
 int GfxTextureRelease(GfxTexture* a_pTexture);
@@ -132,6 +144,11 @@ std::int32_t GfxTextureGetExtensionOffset(std::uint32_t a_uId);
 // --- Dictionaries ------------------------------------------------------------
 
 GfxTexDictionary* GfxTexDictionaryCreate();
+// Releases one reference of each texture (one that stays leaves it), then
+// runs its extensions' destructors; textures linked to it meanwhile are
+// released too, and it is current no more. 0 for a dictionary already being
+// destroyed (a call from a destructor run by that destruction): it frees it
+// once.
 int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary);
 GfxTexture* GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTexture* a_pTexture);
 GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture);

@@ -570,11 +570,16 @@ int GfxModelDestroy(GfxModel* a_pModel)
 {
     if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
-    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     // The hierarchy is the one the model holds now (no frame is set on it
     // from here on); a callback of the teardown may destroy it (another model
-    // naming it destroyed, say), and it is not destroyed again.
+    // naming it destroyed, say), and it is not destroyed again. One holding a
+    // frame whose extensions are being released (a call from that frame's
+    // slot destructors) could not be destroyed: the model is not destroyed
+    // either, so that its frames are not left without an owner.
     GfxFrame* const pRoot = GfxModelGetFrame(a_pModel);
+    if (pRoot && GfxFrameHierarchyIsReleasing(pRoot))
+        return 0;
+    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     std::optional<oCLifeGuard> oRoot;
     if (pRoot)
         oRoot.emplace(pRoot->m_oLife);
@@ -617,8 +622,13 @@ int GfxModelDestroy(GfxModel* a_pModel)
         [](GfxCamera* a_pCamera) -> const oCLifeAnchor& { return GfxCameraLink(a_pCamera)->m_oInModel; },
         [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveAndDestroyCamera(a_pModel, a_pCamera); },
         [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveCamera(a_pModel, a_pCamera); });
+    // A 0 here is a hierarchy already being destroyed (the model destroyed
+    // from a slot destructor of a hierarchy holding its frames): that
+    // destruction frees them. None of its frames is being released here: a
+    // release runs to its end before the call that began it returns, and one
+    // under way around this destruction refused it above.
     if (oRoot && oRoot->IsAlive())
-        GfxFrameDestroyHierarchy(pRoot);
+        (void)GfxFrameDestroyHierarchy(pRoot); // a teardown goes on
     // Guards stood on the model during its teardown end with its storage.
     a_pModel->m_oLife.Invalidate();
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())

@@ -178,6 +178,9 @@ GfxModel* GfxModelCreate();
 // (a callback may take members out or destroy them: passed over); a member
 // linked meanwhile, or one whose own destruction is under way (and destroys
 // the model), is taken out of the model, not destroyed.
+// 0 too, nothing done, while a frame of its hierarchy has its extensions
+// released (a call from that frame's slot destructors): the model stays
+// whole, for its holder to destroy after.
 int GfxModelDestroy(GfxModel* a_pModel);
 GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);

@@ -152,7 +152,7 @@ GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial)
 
 int GfxMaterialDestroy(GfxMaterial* a_pMaterial)
 {
-    if (!a_pMaterial)
+    if (!a_pMaterial || a_pMaterial->m_iRefCount == GfxMaterialTornDown)
         return 0;
     if (a_pMaterial->m_iRefCount != 1)
     {
@@ -160,6 +160,10 @@ int GfxMaterialDestroy(GfxMaterial* a_pMaterial)
         return 1;
     }
     a_pMaterial->m_oLife.Invalidate(); // clones under way stop
+    // Torn down from here: an extension's destructor that drops the material
+    // drops nothing, and one that takes a reference is refused (it would hold
+    // a freed material).
+    a_pMaterial->m_iRefCount = GfxMaterialTornDown;
     GfxRegistryDestruct(&g_oGfxMaterialRegistry, a_pMaterial);
     GfxMaterialReleaseTexture(a_pMaterial->m_pTexture);
     a_pMaterial->m_pTexture = nullptr;
@@ -170,7 +174,8 @@ int GfxMaterialDestroy(GfxMaterial* a_pMaterial)
 
 GfxMaterial* GfxMaterialAddRef(GfxMaterial* a_pMaterial)
 {
-    if (!a_pMaterial || a_pMaterial->m_iRefCount >= std::numeric_limits<std::int16_t>::max())
+    if (!a_pMaterial || a_pMaterial->m_iRefCount >= std::numeric_limits<std::int16_t>::max() ||
+        a_pMaterial->m_iRefCount == GfxMaterialTornDown)
     {
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;

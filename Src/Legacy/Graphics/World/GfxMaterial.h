@@ -39,6 +39,10 @@ struct GfxMaterial
     // extension slots of the material registry follow
 };
 
+// The count of a material whose last reference went, while its extensions
+// are torn down.
+inline constexpr std::int16_t GfxMaterialTornDown = -1;
+
 struct GfxMaterialList
 {
     GfxMaterial** m_ppMaterials;
@@ -58,9 +62,12 @@ GfxMaterial* GfxMaterialCreate();
 // callback that fails, or destroys the source or the copy, fails the clone:
 // null, and the copy is destroyed when it is still there.
 [[nodiscard]] GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
-// Drops one reference; the last one destroys the material.
+// Drops one reference; the last one destroys the material. 0 while it is
+// destroyed (a call from its extensions' destructors, when the count is
+// GfxMaterialTornDown): that destruction frees it once.
 int GfxMaterialDestroy(GfxMaterial* a_pMaterial);
-// A material shared by as many references as its count can hold takes no more.
+// A material shared by as many references as its count can hold takes no
+// more, nor does one being destroyed (null, E_GFX_RANGE).
 GfxMaterial* GfxMaterialAddRef(GfxMaterial* a_pMaterial);
 GfxMaterial* GfxMaterialSetTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture);
 void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pProperties);

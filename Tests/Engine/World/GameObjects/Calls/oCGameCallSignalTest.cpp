@@ -1,5 +1,5 @@
-#include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
+#include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "GameCallTestObjects.h"
 
@@ -328,14 +328,20 @@ TEST(oCGameCallSignal, AnAssignmentWhoseCopiesRegistrationChangesEitherSignalKee
         auto* pCopy = new oCGameCallSignal();
         EXPECT_TRUE(pCopy->Register(&oTest.m_oScene));
         int iActs = 0;
-        oCTestGameCall::s_fnOnRegister = [&](oCTestGameCall& a_rCall) {
+        oCTestGameCall::s_fnOnRegister = [&](oCTestGameCall& a_rCall)
+        {
             if (std::string(a_rCall.m_sTag.GetText()) != "A" || iActs++ != 0)
                 return;
             switch (rCase.m_eAct)
             {
-            case oEAssignAct::Nothing: break;
-            case oEAssignAct::RemoveLater: pSource->DeleteCallAt(2); break;
-            case oEAssignAct::AddToSource: pSource->AddCall(NewTestCall("D")); break;
+            case oEAssignAct::Nothing:
+                break;
+            case oEAssignAct::RemoveLater:
+                pSource->DeleteCallAt(2);
+                break;
+            case oEAssignAct::AddToSource:
+                pSource->AddCall(NewTestCall("D"));
+                break;
             case oEAssignAct::RebuildLater:
             {
                 auto* pB = static_cast<oCTestGameCall*>(pSource->RemoveCallAt(1));
@@ -386,15 +392,17 @@ class oCTestSignalOwner : public oISerializable
     oMETA_CLASS_DECLARE(oCTestSignalOwner);
 
 public:
-    oMETA_CLASS_VIRTUALS()
-    bool Serialize(oISerializer& a_rSerializer) override { return m_oSignal.SerializeMember(a_rSerializer); }
+    oMETA_CLASS_VIRTUALS() bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return m_oSignal.SerializeMember(a_rSerializer);
+    }
     oCGameCallSignal m_oSignal;
 };
 } // namespace
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTestSignalOwner, 0x7E5A0203, oISerializable, oEMetaRoute::Virtual)
 
-TEST(oCGameCallSignal, ALoadedSignalAttachesItsCallsInArrayOrder)
+    TEST(oCGameCallSignal, ALoadedSignalAttachesItsCallsInArrayOrder)
 {
     for (bool bBinary : {false, true})
     {
@@ -497,7 +505,8 @@ TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOn
             std::string sTold;
             bool bActing = false;
             bool bActed = false;
-            oCTestGameCall::s_fnOnTold = [&](oCTestGameCall& a_rCall, oETold a_eTold) {
+            oCTestGameCall::s_fnOnTold = [&](oCTestGameCall& a_rCall, oETold a_eTold)
+            {
                 if (a_eTold != rPass.m_eTold || bActing || !pSignal)
                     return;
                 sTold += std::string(a_rCall.m_sTag.GetText()) + " ";
@@ -507,10 +516,17 @@ TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOn
                 bActing = true;
                 switch (rAct.m_eAct)
                 {
-                case oEToldAct::Nothing: break;
-                case oEToldAct::RemoveSelf: pSignal->DeleteCallAt(0); break;
-                case oEToldAct::RemoveNext: pSignal->DeleteCallAt(1); break;
-                case oEToldAct::Add: pSignal->AddCall(NewTestCall("D")); break;
+                case oEToldAct::Nothing:
+                    break;
+                case oEToldAct::RemoveSelf:
+                    pSignal->DeleteCallAt(0);
+                    break;
+                case oEToldAct::RemoveNext:
+                    pSignal->DeleteCallAt(1);
+                    break;
+                case oEToldAct::Add:
+                    pSignal->AddCall(NewTestCall("D"));
+                    break;
                 case oEToldAct::RebuildNext:
                 {
                     auto* pB = static_cast<oCTestGameCall*>(pSignal->RemoveCallAt(1));
@@ -534,10 +550,18 @@ TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOn
             bool bLives = false;
             switch (rPass.m_eTold)
             {
-            case oETold::Register: bLives = pSignal->Register(&oTest.m_oScene); break;
-            case oETold::Unregister: bLives = pSignal->CancelPending(); break;
-            case oETold::PostRegister: bLives = pSignal->OnSignalPostRegister(); break;
-            case oETold::CheckData: bLives = pSignal->CheckData(0, oReport, nullptr); break;
+            case oETold::Register:
+                bLives = pSignal->Register(&oTest.m_oScene);
+                break;
+            case oETold::Unregister:
+                bLives = pSignal->CancelPending();
+                break;
+            case oETold::PostRegister:
+                bLives = pSignal->OnSignalPostRegister();
+                break;
+            case oETold::CheckData:
+                bLives = pSignal->CheckData(0, oReport, nullptr);
+                break;
             }
             oCTestGameCall::s_fnOnTold = nullptr;
             EXPECT_EQ(bLives, rAct.m_pAttached != nullptr);
@@ -554,7 +578,6 @@ TEST(oCGameCallSignal, APassOverTheAttachedCallsWhoseCallsChangeTheSignalKeepsOn
             }
             EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
         }
-    }
 }
 
 namespace
@@ -581,7 +604,7 @@ struct oSHostileSignal
     void Build()
     {
         m_pSignal->emplace();
-        Signal().Register(&m_oTest.m_oScene);
+        EXPECT_TRUE(Signal().Register(&m_oTest.m_oScene));
     }
 };
 
@@ -590,17 +613,26 @@ void oHostileSignalAct(void* a_pData)
     oSHostileSignal& rScene = *static_cast<oSHostileSignal*>(a_pData);
     switch (rScene.m_eAct)
     {
-    case eSignalCallAct::Nothing: break;
-    case eSignalCallAct::RemoveOther: rScene.Signal().DeleteCallAt(1); break;
-    case eSignalCallAct::AddOne: rScene.Signal().AddCall(NewTestCall("D")); break;
-    case eSignalCallAct::DestroyOwnCall: rScene.Signal().DeleteCallAt(0); break;
+    case eSignalCallAct::Nothing:
+        break;
+    case eSignalCallAct::RemoveOther:
+        rScene.Signal().DeleteCallAt(1);
+        break;
+    case eSignalCallAct::AddOne:
+        rScene.Signal().AddCall(NewTestCall("D"));
+        break;
+    case eSignalCallAct::DestroyOwnCall:
+        rScene.Signal().DeleteCallAt(0);
+        break;
     case eSignalCallAct::RebuildSignal:
         rScene.m_pSignal->reset();
         rScene.Build();
         rScene.Signal().AddCall(NewTestCall("N"));
         rScene.Signal().Trigger(rScene.m_oTest.Context());
         break;
-    case eSignalCallAct::DestroySignal: rScene.m_pSignal.reset(); break;
+    case eSignalCallAct::DestroySignal:
+        rScene.m_pSignal.reset();
+        break;
     }
 }
 } // namespace
