@@ -494,12 +494,17 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame)
     return 1;
 }
 
-void GfxFrameDestruct(GfxFrame* a_pFrame)
+bool GfxFrameDestruct(GfxFrame* a_pFrame)
 {
     a_pFrame->m_oLife.Invalidate();
     a_pFrame->m_oLinks.Invalidate();
     a_pFrame->m_pRoot->m_oShape.Invalidate();
-    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    // A slot destructor that frees the frame (GfxFrameFree), destroys it or
+    // destructs it again ends it: nothing more of it is touched.
+    const oCLifeGuard oFrame(a_pFrame->m_oLife);
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame, &a_pFrame->m_oLife);
+    if (!oFrame.IsAlive())
+        return false;
     if (GfxParentOf(a_pFrame))
         GfxFrameRemoveChild(a_pFrame);
     GfxFrameOffDirtyList(a_pFrame);
@@ -514,6 +519,7 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
     }
     a_pFrame->m_pChild = nullptr;
     GfxFrameDropObjects(a_pFrame);
+    return true;
 }
 
 void GfxFrameFree(GfxFrame* a_pFrame)
@@ -530,14 +536,14 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
 {
     if (!a_pFrame)
         return 1;
-    GfxFrameDestruct(a_pFrame);
-    GfxFrameFree(a_pFrame);
+    if (GfxFrameDestruct(a_pFrame))
+        GfxFrameFree(a_pFrame);
     return 1;
 }
 
 int GfxFrameDeinit(GfxFrame* a_pFrame)
 {
-    GfxFrameDestruct(a_pFrame);
+    (void)GfxFrameDestruct(a_pFrame); // a teardown goes on
     return 1;
 }
 
@@ -552,7 +558,11 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     for (auto it = vFrames.rbegin(); it != vFrames.rend(); ++it)
     {
         GfxFrame* pFrame = *it;
-        GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        // A slot destructor that frees the frame or destroys it ends it.
+        const oCLifeGuard oFrame(pFrame->m_oLife);
+        GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame, &pFrame->m_oLife);
+        if (!oFrame.IsAlive())
+            continue;
         GfxFrameDropObjects(pFrame);
         GfxFrameFree(pFrame);
     }
@@ -561,8 +571,10 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
 
 void GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
 {
-    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
-    GfxFrameOffDirtyList(a_pFrame);
+    const oCLifeGuard oFrame(a_pFrame->m_oLife);
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame, &a_pFrame->m_oLife);
+    if (oFrame.IsAlive()) // not freed or destroyed by a slot destructor
+        GfxFrameOffDirtyList(a_pFrame);
 }
 
 // --- Hierarchy -----------------------------------------------------------------------
