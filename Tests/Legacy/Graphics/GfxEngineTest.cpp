@@ -253,3 +253,81 @@ TEST(GfxEngine, DeviceControlDefaultsAnswerTheSubsystemCodes)
     EXPECT_EQ(1, GfxEngineDeviceControlDefaults(14, pfnRefuse, acName, nullptr, 0));
     EXPECT_STREQ("Only rendering sub system", acName);
 }
+
+namespace
+{
+// What the second module's close does, on its first call.
+enum class EGfxCloseAct
+{
+    StopsAgain,
+    ClosesTheEngine,
+    Terminates,
+};
+EGfxCloseAct s_eGfxCloseAct = EGfxCloseAct::StopsAgain;
+int s_iGfxNestedAnswer = -1;
+std::uint32_t s_uGfxNestedError = E_GFX_NOERROR;
+
+void* GfxActingClose(void* a_pInstance, std::int32_t, std::int32_t)
+{
+    s_vGfxModuleCalls.push_back("close 1282");
+    if (s_iGfxNestedAnswer != -1)
+        return a_pInstance;
+    switch (s_eGfxCloseAct)
+    {
+    case EGfxCloseAct::StopsAgain: s_iGfxNestedAnswer = GfxEngineStop(); break;
+    case EGfxCloseAct::ClosesTheEngine: s_iGfxNestedAnswer = GfxEngineClose(); break;
+    case EGfxCloseAct::Terminates: s_iGfxNestedAnswer = GfxEngineTerm(); break;
+    }
+    s_uGfxNestedError = GfxTakeError().m_uCode;
+    return a_pInstance;
+}
+} // namespace
+
+// A module's close that stops, closes or terminates the engine while the
+// modules are being closed is refused: every module closes once, and the
+// engine ends opened.
+TEST(GfxEngine, AModuleCloseThatStopsTheEngineAgainIsRefused)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxCloseAct m_eAct;
+        std::uint32_t m_uError;
+    };
+    const SCase aCases[] = {
+        {"stops it again", EGfxCloseAct::StopsAgain, E_GFX_BADENGINESTATE},
+        {"closes it", EGfxCloseAct::ClosesTheEngine, E_GFX_BADENGINESTATE},
+        {"terminates it", EGfxCloseAct::Terminates, E_GFX_NOERROR},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxResetModuleLog();
+        s_eGfxCloseAct = c.m_eAct;
+        s_iGfxNestedAnswer = -1;
+        int iWindow = 0;
+        ASSERT_EQ(1, GfxEngineInit(nullptr));
+        GfxEngineRegisterModule(0, 0x501, &GfxRecordingOpen<0x501>, &GfxRecordingClose<0x501>);
+        GfxEngineRegisterModule(0, 0x502, &GfxRecordingOpen<0x502>, &GfxActingClose);
+        GfxEngineRegisterModule(0, 0x503, &GfxRecordingOpen<0x503>, &GfxRecordingClose<0x503>);
+        ASSERT_EQ(1, GfxEngineOpen(&iWindow));
+        ASSERT_EQ(1, GfxEngineStart());
+        EXPECT_EQ(1, GfxEngineStop());
+        EXPECT_EQ(0, s_iGfxNestedAnswer);
+        EXPECT_EQ(c.m_uError, s_uGfxNestedError);
+        EXPECT_EQ((std::vector<std::string>{"open 1281", "open 1282", "open 1283", "close 1283", "close 1282", "close 1281"}),
+                  s_vGfxModuleCalls);
+        EXPECT_EQ(0, GfxCountModuleGetOpenCount());
+        EXPECT_EQ(GfxEngineStateOpened, GfxEngineGetState());
+        // Started and stopped again as usual.
+        s_vGfxModuleCalls.clear();
+        ASSERT_EQ(1, GfxEngineStart());
+        EXPECT_EQ(1, GfxEngineStop());
+        EXPECT_EQ((std::vector<std::string>{"open 1281", "open 1282", "open 1283", "close 1283", "close 1282", "close 1281"}),
+                  s_vGfxModuleCalls);
+        EXPECT_EQ(1, GfxEngineClose());
+        EXPECT_EQ(1, GfxEngineTerm());
+        GfxTakeError();
+    }
+    GfxResetModuleLog();
+}

@@ -1162,3 +1162,113 @@ TEST(GfxFrameTeardown, EachSlotDestructorSeesOnlyTheFramesNotFreedYet)
         EXPECT_EQ(aExpected[u].m_vSiblings, vViews[u].m_vSiblings);
     }
 }
+
+namespace
+{
+// What the middle one of three frame slot destructors does to the frame it
+// tears down (F), once. The others write their slot, so one run over freed
+// storage is seen.
+enum class EGfxFrameEndAct
+{
+    Nothing,
+    Frees,    // GfxFrameFree
+    Destroys, // GfxFrameDestroy, nested
+};
+EGfxFrameEndAct s_eGfxFrameEndAct = EGfxFrameEndAct::Nothing;
+GfxFrame* s_pGfxFrameEnding = nullptr;
+std::vector<int> s_viGfxFrameEndCalls;
+
+template <int Index>
+void* GfxFrameEndDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    if (a_pObject != s_pGfxFrameEnding)
+        return a_pObject;
+    s_viGfxFrameEndCalls.push_back(Index);
+    std::memset(static_cast<std::uint8_t*>(a_pObject) + a_iOffset, 0, std::size_t(a_iSize));
+    if (Index == 2 && s_eGfxFrameEndAct != EGfxFrameEndAct::Nothing)
+    {
+        auto* pFrame = static_cast<GfxFrame*>(a_pObject);
+        const EGfxFrameEndAct eAct = std::exchange(s_eGfxFrameEndAct, EGfxFrameEndAct::Nothing);
+        if (eAct == EGfxFrameEndAct::Frees)
+            GfxFrameFree(pFrame);
+        else
+            GfxFrameDestroy(pFrame);
+    }
+    return a_pObject;
+}
+int GfxAttachFrameEnd()
+{
+    return GfxFrameRegisterExtension(4, 0xF5, nullptr, &GfxFrameEndDestruct<1>, nullptr) >= 0
+               && GfxFrameRegisterExtension(4, 0xF6, nullptr, &GfxFrameEndDestruct<2>, nullptr) >= 0
+               && GfxFrameRegisterExtension(4, 0xF7, nullptr, &GfxFrameEndDestruct<3>, nullptr) >= 0
+           ? 1
+           : 0;
+}
+} // namespace
+
+// A slot destructor that frees the frame it tears down, or destroys it
+// again, ends that frame's teardown: the slots left are not called over the
+// freed storage and the frame is not freed again, whether the frame is
+// destroyed alone, with its hierarchy (the root goes on after it) or has
+// its extensions released.
+TEST(GfxFrameTeardown, ASlotDestructorThatFreesTheFrameEndsItsTeardown)
+{
+    GfxStartedEngine oEngine(&GfxAttachFrameEnd);
+    ASSERT_TRUE(oEngine.Started());
+    enum class EHow
+    {
+        Destroy,
+        DestroyHierarchy,
+        ReleaseExtensions,
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        EHow m_eHow;
+        EGfxFrameEndAct m_eAct;
+        std::vector<int> m_viCalls;
+    };
+    const SCase aCases[] = {
+        {"destroy, nothing", EHow::Destroy, EGfxFrameEndAct::Nothing, {3, 2, 1}},
+        {"destroy, frees it", EHow::Destroy, EGfxFrameEndAct::Frees, {3, 2}},
+        {"destroy, destroys it", EHow::Destroy, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
+        {"hierarchy, nothing", EHow::DestroyHierarchy, EGfxFrameEndAct::Nothing, {3, 2, 1}},
+        {"hierarchy, frees it", EHow::DestroyHierarchy, EGfxFrameEndAct::Frees, {3, 2}},
+        {"hierarchy, destroys it", EHow::DestroyHierarchy, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
+        {"release, nothing", EHow::ReleaseExtensions, EGfxFrameEndAct::Nothing, {3, 2, 1}},
+        {"release, frees it", EHow::ReleaseExtensions, EGfxFrameEndAct::Frees, {3, 2}},
+        {"release, destroys it", EHow::ReleaseExtensions, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxFrame* pRoot = GfxFrameCreate();
+        GfxFrame* pFrame = GfxFrameCreate();
+        ASSERT_NE(nullptr, pRoot);
+        ASSERT_NE(nullptr, pFrame);
+        GfxFrameAddChild(pRoot, pFrame);
+        s_pGfxFrameEnding = pFrame;
+        s_eGfxFrameEndAct = c.m_eAct;
+        s_viGfxFrameEndCalls.clear();
+        switch (c.m_eHow)
+        {
+        case EHow::Destroy: EXPECT_EQ(1, GfxFrameDestroy(pFrame)); break;
+        case EHow::DestroyHierarchy: EXPECT_EQ(1, GfxFrameDestroyHierarchy(pRoot)); break;
+        case EHow::ReleaseExtensions: GfxFrameReleaseExtensions(pFrame); break;
+        }
+        EXPECT_EQ(c.m_viCalls, s_viGfxFrameEndCalls);
+        s_eGfxFrameEndAct = EGfxFrameEndAct::Nothing;
+        const bool bFrameLeft = c.m_eHow == EHow::ReleaseExtensions && c.m_eAct == EGfxFrameEndAct::Nothing;
+        s_pGfxFrameEnding = nullptr;
+        if (bFrameLeft)
+            EXPECT_EQ(1, GfxFrameDestroy(pFrame));
+        if (c.m_eHow != EHow::DestroyHierarchy)
+        {
+            // The root still stands; a freed child was left named by it.
+            if (c.m_eAct == EGfxFrameEndAct::Frees)
+                pRoot->m_pChild = nullptr;
+            EXPECT_EQ(nullptr, pRoot->m_pChild);
+            EXPECT_EQ(1, GfxFrameDestroy(pRoot));
+        }
+    }
+}

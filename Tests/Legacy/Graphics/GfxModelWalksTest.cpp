@@ -243,3 +243,78 @@ TEST(GfxModelMemberTeardown, AMemberDestroyedOnItsOwnIsDestroyedOnceWhileItsDest
             EXPECT_EQ(GfxModelDestroy(oProbe.m_pAnotherModel), 1);
         }
 }
+
+namespace
+{
+// A light or camera extension whose constructor destroys the object it
+// builds (once, when asked); the slot registered after it writes its slot,
+// so one built over freed storage is seen.
+bool s_bGfxBuiltDestroys = false;
+int s_iGfxBuiltAfter = 0; // constructions of the later slot
+template <bool Light>
+void* GfxBuiltDestroyingConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (std::exchange(s_bGfxBuiltDestroys, false))
+    {
+        if constexpr (Light)
+            EXPECT_EQ(1, GfxLightDestroy(static_cast<GfxLight*>(a_pObject)));
+        else
+            EXPECT_EQ(1, GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject)));
+    }
+    return a_pObject;
+}
+void* GfxBuiltAfterConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    ++s_iGfxBuiltAfter;
+    static_cast<std::uint8_t*>(a_pObject)[a_iOffset] = 1;
+    return a_pObject;
+}
+int GfxBuiltDestroyingAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxLightRegisterExtension(4, 0xFA, &GfxBuiltDestroyingConstruct<true>, nullptr, nullptr) >= 0
+                   && GfxLightRegisterExtension(4, 0xFB, &GfxBuiltAfterConstruct, nullptr, nullptr) >= 0
+                   && GfxCameraRegisterExtension(4, 0xFA, &GfxBuiltDestroyingConstruct<false>, nullptr, nullptr) >= 0
+                   && GfxCameraRegisterExtension(4, 0xFB, &GfxBuiltAfterConstruct, nullptr, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A light or camera whose extension's constructor destroys it is not made:
+// the create answers null, the later slots are not built over the freed
+// storage and it is not freed again.
+TEST(GfxModelMemberTeardown, AConstructorThatDestroysTheMemberItBuildsMakesNone)
+{
+    GfxStartedEngine oEngine(&GfxBuiltDestroyingAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        void* (*m_pfnCreate)();
+        void (*m_pfnDestroy)(void*);
+    };
+    const SCase aCases[] = {
+        {"light", []() -> void* { return GfxLightCreate(2); }, [](void* a_p) { GfxLightDestroy(static_cast<GfxLight*>(a_p)); }},
+        {"camera", []() -> void* { return GfxCameraCreate(); }, [](void* a_p) { GfxCameraDestroy(static_cast<GfxCamera*>(a_p)); }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        s_iGfxBuiltAfter = 0;
+        void* pMade = c.m_pfnCreate();
+        ASSERT_NE(nullptr, pMade);
+        EXPECT_EQ(1, s_iGfxBuiltAfter);
+        c.m_pfnDestroy(pMade);
+        s_bGfxBuiltDestroys = true;
+        s_iGfxBuiltAfter = 0;
+        EXPECT_EQ(nullptr, c.m_pfnCreate());
+        EXPECT_EQ(0, s_iGfxBuiltAfter);
+        EXPECT_FALSE(s_bGfxBuiltDestroys);
+        // The next one is made as usual.
+        pMade = c.m_pfnCreate();
+        ASSERT_NE(nullptr, pMade);
+        EXPECT_EQ(1, s_iGfxBuiltAfter);
+        c.m_pfnDestroy(pMade);
+    }
+}

@@ -1181,3 +1181,135 @@ TEST(GfxParticleEmitter, LettingTheBatchesGoWalksTheRingTheSlotsChange)
     GfxParticleClassRelease(pFrom);
     GfxParticleClassRelease(pTo);
 }
+
+namespace
+{
+// What the update slot of the first batch of another class on the ring does.
+enum class EUpdateClassAct
+{
+    Nothing,
+    DestroysItsBatchesThenLetsTheClassGo,
+    LetsTheClassGoThenDestroysItsBatches, // each destruction reads the batch's class
+};
+struct SUpdateClass
+{
+    EUpdateClassAct m_eAct = EUpdateClassAct::Nothing;
+    GfxParticleClass* m_pOther = nullptr; // null once let go
+    GfxParticleBatch* m_apBatches[4] = {};
+    std::vector<int> m_viUpdated;
+    bool m_bActed = false;
+};
+SUpdateClass* s_pGfxUpdateClass = nullptr;
+GfxEmitter* s_pGfxUpdateEmitter = nullptr;
+
+void* GfxUpdateClassSlot(void*, void* a_pBatch, void*)
+{
+    SUpdateClass* pState = s_pGfxUpdateClass;
+    if (!pState)
+        return a_pBatch;
+    SUpdateClass& r = *pState;
+    int iIndex = -1;
+    for (int b = 0; b < 4; ++b)
+        if (r.m_apBatches[b] == a_pBatch)
+            iIndex = b;
+    r.m_viUpdated.push_back(iIndex);
+    if (iIndex != 1 || std::exchange(r.m_bActed, true))
+        return a_pBatch;
+    const auto DestroyBatches = [&r] {
+        GfxParticleBatch* pNext = std::exchange(r.m_apBatches[2], nullptr);
+        GfxParticleBatch* pHanded = std::exchange(r.m_apBatches[1], nullptr);
+        GfxReleaseRingTakeOut(s_pGfxUpdateEmitter, pNext);
+        GfxParticleBatchDestroy(pNext);
+        GfxParticleBatchDestroy(pHanded); // out of every ring for its call
+    };
+    switch (r.m_eAct)
+    {
+    case EUpdateClassAct::Nothing:
+        break;
+    case EUpdateClassAct::DestroysItsBatchesThenLetsTheClassGo:
+        DestroyBatches();
+        GfxParticleClassRelease(std::exchange(r.m_pOther, nullptr));
+        break;
+    case EUpdateClassAct::LetsTheClassGoThenDestroysItsBatches:
+        GfxParticleClassRelease(std::exchange(r.m_pOther, nullptr));
+        DestroyBatches();
+        break;
+    }
+    return a_pBatch;
+}
+} // namespace
+
+// The particle update holds the class of every batch on the ring, not only
+// the emitter's: a slot that lets another class go (its last reference) and
+// then destroys the batches of it destroys them through a class that still
+// stands; the class goes when the pass ends.
+TEST(GfxParticleEmitter, TheParticleUpdateHoldsEveryClassOnTheRing)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EUpdateClassAct m_eAct;
+        std::vector<int> m_viUpdated;
+    };
+    const SCase aCases[] = {
+        {"nothing", EUpdateClassAct::Nothing, {0, 1, 2, 3}},
+        {"destroys its batches, then lets the class go", EUpdateClassAct::DestroysItsBatchesThenLetsTheClassGo, {0, 1, 3}},
+        {"lets the class go, then destroys its batches", EUpdateClassAct::LetsTheClassGoThenDestroysItsBatches, {0, 1, 3}},
+    };
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pOwn = GfxParticleClassGetByFlags(0x42);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pOwn);
+    GfxParticleCallbacks oSlots{};
+    oSlots.m_apfnSlots[GfxParticleSlotUpdate] = &GfxUpdateClassSlot;
+    ASSERT_EQ(pOwn, GfxParticleClassSetCallbacks(pOwn, 1, &oSlots));
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxParticleClass* pOther = GfxParticleClassGetByFlags(0x06);
+        ASSERT_NE(nullptr, pOther);
+        ASSERT_EQ(pOther, GfxParticleClassSetCallbacks(pOther, 1, &oSlots));
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        ASSERT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pOwn, 2));
+        pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterUpdatesParticles;
+        SUpdateClass oState;
+        oState.m_eAct = rCase.m_eAct;
+        oState.m_pOther = pOther;
+        for (int b = 0; b < 4; ++b)
+        {
+            GfxParticleBatch* pBatch = nullptr;
+            if (b == 1 || b == 2)
+            {
+                pBatch = GfxParticleBatchCreate(pOther, 2);
+                ASSERT_NE(nullptr, pBatch);
+                GfxEmitterAddBatch(pEmitter, pBatch);
+            }
+            else
+                pBatch = GfxEmitterNewBatch(pEmitter);
+            ASSERT_NE(nullptr, pBatch);
+            pBatch->m_iCount = 1;
+            oState.m_apBatches[b] = pBatch;
+        }
+        s_pGfxUpdateClass = &oState;
+        s_pGfxUpdateEmitter = pEmitter;
+        float fStep = 0.1f;
+        EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+        s_pGfxUpdateClass = nullptr;
+        s_pGfxUpdateEmitter = nullptr;
+        EXPECT_EQ(rCase.m_viUpdated, oState.m_viUpdated);
+        EXPECT_EQ(2, pOwn->m_iRefCount); // ours and the emitter's
+        GfxAtomicDestroy(pAtomic);
+        EXPECT_EQ(1, pOwn->m_iRefCount);
+        if (oState.m_pOther)
+        {
+            EXPECT_EQ(1, pOther->m_iRefCount); // ours alone: the pass held it no longer
+            GfxParticleClassRelease(pOther);
+        }
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pOwn);
+}

@@ -450,3 +450,212 @@ TEST_F(GfxExtensionChunkTest, ASubChunkLongerThanItsChunkFails)
     char acText[4];
     EXPECT_STREQ("x", GfxStreamReadString(oSkipped.Get(), acText, sizeof(acText)));
 }
+
+namespace
+{
+// What the second of three entries does to the object being built or torn
+// down (on the heap, its life anchor first, so a slot written after it went
+// is seen), once. The entries can change while no engine instance is open.
+enum class EGfxSlotAct
+{
+    Nothing,
+    Fails,            // the constructor answers null
+    RegistersAnother, // entry 4, its slot past the object's storage
+    DestroysIt,       // the object's destruction, then its storage freed
+    RebuildsIt,       // the object ended and another built in its storage
+    ClosesTheSystem,  // GfxEngineTerm: every entry freed
+    ClosesAndReopens, // then GfxEngineInit and entry 4 registered
+};
+struct SGfxSlotProbe
+{
+    EGfxSlotAct m_eAct = EGfxSlotAct::Nothing;
+    bool m_bInConstructor = true; // else in the destructor
+    GfxPluginRegistry* m_pRegistry = nullptr;
+    std::uint8_t* m_pObject = nullptr;
+    bool m_bActed = false;
+};
+SGfxSlotProbe* s_pGfxSlotProbe = nullptr;
+
+void GfxSlotMark(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize, std::uint8_t a_uMark)
+{
+    std::memset(static_cast<std::uint8_t*>(a_pObject) + a_iOffset, a_uMark, std::size_t(a_iSize));
+}
+
+// Acts as the probe says; false when the constructor fails.
+bool GfxSlotAct(bool a_bInConstructor)
+{
+    SGfxSlotProbe* p = s_pGfxSlotProbe;
+    if (!p || p->m_bInConstructor != a_bInConstructor || std::exchange(p->m_bActed, true))
+        return true;
+    switch (p->m_eAct)
+    {
+    case EGfxSlotAct::Nothing: break;
+    case EGfxSlotAct::Fails: return false;
+    case EGfxSlotAct::RegistersAnother:
+        EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, &GfxTestConstruct<4>, &GfxTestDestruct<4>, nullptr));
+        break;
+    case EGfxSlotAct::DestroysIt:
+        if (a_bInConstructor)
+            GfxRegistryDestruct(p->m_pRegistry, p->m_pObject);
+        GfxCopyObjectDelete(p->m_pObject);
+        break;
+    case EGfxSlotAct::RebuildsIt:
+    {
+        auto* pAnchor = reinterpret_cast<oCLifeAnchor*>(p->m_pObject);
+        pAnchor->~oCLifeAnchor();
+        new (pAnchor) oCLifeAnchor;
+        break;
+    }
+    case EGfxSlotAct::ClosesTheSystem:
+    case EGfxSlotAct::ClosesAndReopens:
+        EXPECT_EQ(1, GfxEngineTerm());
+        if (p->m_eAct == EGfxSlotAct::ClosesAndReopens)
+        {
+            EXPECT_EQ(1, GfxEngineInit(nullptr));
+            EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, &GfxTestConstruct<4>, &GfxTestDestruct<4>, nullptr));
+        }
+        break;
+    }
+    return true;
+}
+
+template <int Index>
+void* GfxMarkingConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("construct " + std::to_string(Index));
+    GfxSlotMark(a_pObject, a_iOffset, a_iSize, std::uint8_t(Index));
+    return Index != 2 || GfxSlotAct(true) ? a_pObject : nullptr;
+}
+template <int Index>
+void* GfxMarkingDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("destruct " + std::to_string(Index));
+    GfxSlotMark(a_pObject, a_iOffset, a_iSize, 0);
+    if (Index == 2)
+        GfxSlotAct(false);
+    return a_pObject;
+}
+
+// A registry of three marking entries over an object that starts with its
+// life anchor, set up while no engine instance is open; one per case.
+class GfxSlotWalk
+{
+public:
+    explicit GfxSlotWalk(EGfxSlotAct a_eAct, bool a_bInConstructor)
+    {
+        EXPECT_TRUE(m_oEngine.Started());
+        GfxEngineStop();
+        GfxEngineClose();
+        GfxRegistryRegisterExtension(&m_oRegistry, 4, 1, &GfxMarkingConstruct<1>, &GfxMarkingDestruct<1>, nullptr);
+        GfxRegistryRegisterExtension(&m_oRegistry, 4, 2, &GfxMarkingConstruct<2>, &GfxMarkingDestruct<2>, nullptr);
+        GfxRegistryRegisterExtension(&m_oRegistry, 4, 3, &GfxMarkingConstruct<3>, &GfxMarkingDestruct<3>, nullptr);
+        m_oProbe.m_eAct = a_eAct;
+        m_oProbe.m_bInConstructor = a_bInConstructor;
+        m_oProbe.m_pRegistry = &m_oRegistry;
+        m_oProbe.m_pObject = GfxCopyObjectNew(m_oRegistry.m_iSize, 0);
+        s_pGfxSlotProbe = &m_oProbe;
+        s_vGfxRegistryCalls.clear();
+    }
+    ~GfxSlotWalk()
+    {
+        s_pGfxSlotProbe = nullptr;
+        GfxCopyObjectDelete(m_oProbe.m_pObject);
+    }
+    GfxSlotWalk(const GfxSlotWalk&) = delete;
+    GfxSlotWalk& operator=(const GfxSlotWalk&) = delete;
+    GfxPluginRegistry* Registry() { return &m_oRegistry; }
+    void* Object() const { return m_oProbe.m_pObject; }
+    const oCLifeAnchor* Anchor() const { return reinterpret_cast<const oCLifeAnchor*>(m_oProbe.m_pObject); }
+
+private:
+    // Declared before the engine: its terminate resets it.
+    GfxPluginRegistry m_oRegistry = GfxPluginRegistryOfSize(std::int32_t(sizeof(oCLifeAnchor)));
+    GfxStartedEngine m_oEngine;
+    SGfxSlotProbe m_oProbe;
+};
+} // namespace
+
+// The constructors walk the entries present at the start, first first: one
+// a constructor registers waits (the object has no storage for its slot), a
+// failure undoes the slots built, and a constructor that closes the registry
+// system or ends the object (rebuilt in its storage too) ends the walk with
+// null, nothing more called.
+TEST(GfxPluginRegistry, ConstructorsThatChangeTheEntriesOrTheObjectEndTheWalk)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        bool m_bBuilt;
+        std::vector<std::string> m_vCalls;
+    };
+    const std::vector<std::string> vTwo = {"construct 1", "construct 2"};
+    const SCase aCases[] = {
+        {"nothing", EGfxSlotAct::Nothing, true, {"construct 1", "construct 2", "construct 3"}},
+        {"fails", EGfxSlotAct::Fails, false, {"construct 1", "construct 2", "destruct 1"}},
+        {"registers another", EGfxSlotAct::RegistersAnother, true, {"construct 1", "construct 2", "construct 3"}},
+        {"destroys it", EGfxSlotAct::DestroysIt, false,
+         {"construct 1", "construct 2", "destruct 3", "destruct 2", "destruct 1"}},
+        {"rebuilds it in its storage", EGfxSlotAct::RebuildsIt, false, vTwo},
+        {"closes the system", EGfxSlotAct::ClosesTheSystem, false, vTwo},
+        {"closes and opens it again", EGfxSlotAct::ClosesAndReopens, false, vTwo},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxSlotWalk oWalk(c.m_eAct, true);
+        EXPECT_EQ(c.m_bBuilt, GfxRegistryConstruct(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()) == oWalk.Registry());
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+    }
+}
+
+// A failing constructor's undo walks back over the slots built; a destructor
+// of it that closes the registry system ends it.
+TEST(GfxPluginRegistry, AnUndoThatClosesTheSystemOrFreesTheObjectEnds)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        std::vector<std::string> m_vCalls;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxSlotAct::Nothing, {"construct 1", "construct 2", "construct 3", "construct 5", "destruct 3", "destruct 2", "destruct 1"}},
+        {"closes the system", EGfxSlotAct::ClosesTheSystem, {"construct 1", "construct 2", "construct 3", "construct 5", "destruct 3", "destruct 2"}},
+        {"frees it", EGfxSlotAct::DestroysIt, {"construct 1", "construct 2", "construct 3", "construct 5", "destruct 3", "destruct 2"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        // A fourth entry's constructor fails; the second's destructor acts.
+        GfxSlotWalk oWalk(c.m_eAct, false);
+        GfxRegistryRegisterExtension(oWalk.Registry(), 0, 5, &GfxTestConstruct<5, true>, nullptr, nullptr);
+        EXPECT_EQ(nullptr, GfxRegistryConstruct(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()));
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+    }
+}
+
+// With the object's anchor given, a destructor that frees the object (or
+// ends it and builds another in its storage) ends the walk: the slots left
+// are not torn down over freed storage.
+TEST(GfxPluginRegistry, ADestructorThatFreesTheObjectEndsTheWalk)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        std::vector<std::string> m_vCalls;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxSlotAct::Nothing, {"destruct 3", "destruct 2", "destruct 1"}},
+        {"frees it", EGfxSlotAct::DestroysIt, {"destruct 3", "destruct 2"}},
+        {"rebuilds it in its storage", EGfxSlotAct::RebuildsIt, {"destruct 3", "destruct 2"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxSlotWalk oWalk(c.m_eAct, false);
+        EXPECT_EQ(oWalk.Registry(), GfxRegistryDestruct(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()));
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+    }
+}

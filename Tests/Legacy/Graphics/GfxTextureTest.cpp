@@ -641,3 +641,67 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         GfxTakeError();
     }
 }
+
+namespace
+{
+// An extension whose constructor fails when asked, and which counts its
+// destructions.
+bool s_bGfxKindConstructFails = false;
+int s_iGfxKindDestructs = 0;
+void* GfxKindConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    return s_bGfxKindConstructFails ? nullptr : a_pObject;
+}
+void* GfxKindDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    ++s_iGfxKindDestructs;
+    return a_pObject;
+}
+int GfxAttachKindSlots()
+{
+    return GfxRasterRegisterExtension(4, 0xFC, &GfxKindConstruct, &GfxKindDestruct, nullptr) >= 0
+                   && GfxImageRegisterExtension(4, 0xFC, &GfxKindConstruct, &GfxKindDestruct, nullptr) >= 0
+                   && GfxTextureRegisterExtension(4, 0xFC, &GfxKindConstruct, &GfxKindDestruct, nullptr) >= 0
+                   && GfxTexDictionaryRegisterExtension(4, 0xFC, &GfxKindConstruct, &GfxKindDestruct, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A raster, image, texture or dictionary whose extension's constructor
+// fails is not made (its slots undone): the create answers null, and no slot
+// is torn down again later.
+TEST(GfxTextureKinds, AFailingExtensionConstructorMakesNone)
+{
+    GfxStartedEngine oEngine(&GfxAttachKindSlots);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        void* (*m_pfnCreate)();
+        void (*m_pfnDestroy)(void*);
+    };
+    const SCase aCases[] = {
+        {"raster", []() -> void* { return GfxRasterCreate(4, 4, 0, GfxRasterTypeCamera); },
+         [](void* a_p) { GfxRasterDestroy(static_cast<GfxRaster*>(a_p)); }},
+        {"image", []() -> void* { return GfxImageCreate(4, 4, 32); },
+         [](void* a_p) { GfxImageDestroy(static_cast<GfxImage*>(a_p)); }},
+        {"texture", []() -> void* { return GfxTextureCreate(nullptr); },
+         [](void* a_p) { GfxTextureDestroy(static_cast<GfxTexture*>(a_p)); }},
+        {"dictionary", []() -> void* { return GfxTexDictionaryCreate(); },
+         [](void* a_p) { GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_p)); }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        s_iGfxKindDestructs = 0;
+        s_bGfxKindConstructFails = true;
+        EXPECT_EQ(nullptr, c.m_pfnCreate());
+        s_bGfxKindConstructFails = false;
+        EXPECT_EQ(0, s_iGfxKindDestructs);
+        void* pMade = c.m_pfnCreate();
+        ASSERT_NE(nullptr, pMade);
+        c.m_pfnDestroy(pMade);
+        EXPECT_EQ(1, s_iGfxKindDestructs);
+    }
+}

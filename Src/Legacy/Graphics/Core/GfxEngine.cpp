@@ -27,6 +27,7 @@ namespace
 {
 GfxEngine s_oGfxStaticEngine{};
 std::int32_t s_iGfxOpenCount = 0;
+bool s_bGfxEngineStopping = false; // the modules are being closed
 
 // --- String functions ("C" locale) --------------------------------------------
 
@@ -293,13 +294,17 @@ int GfxEngineStart()
 
 int GfxEngineStop()
 {
-    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateStarted)
+    // A module's close that stops the engine again (while the modules are
+    // being closed) is refused: each module closes once.
+    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateStarted || s_bGfxEngineStopping)
     {
         GfxErrorSetCode(E_GFX_BADENGINESTATE);
         return 0;
     }
     GfxEngineControl(18, nullptr, nullptr, 0);
+    s_bGfxEngineStopping = true;
     GfxRegistryDestruct(&g_oGfxEngineRegistry, g_pGfxEngine);
+    s_bGfxEngineStopping = false;
     // The modules are closed whatever the device answers: the engine must not
     // stay "started" without their data.
     g_pGfxEngine->m_iState = GfxEngineStateOpened;

@@ -144,31 +144,56 @@ std::int32_t GfxRegistryGetOffset(const GfxPluginRegistry* a_pRegistry, std::uin
     return pEntry ? pEntry->m_iOffset : -1;
 }
 
-GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject)
+GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject, const oCLifeAnchor* a_pLife)
 {
+    // The entries present at the start, first first: the object's storage
+    // holds their slots only, so one a constructor registers (while no engine
+    // instance is open) is not called. A constructor that closes the
+    // registry system (every entry freed) or ends the object (with its anchor
+    // given) ends the walk: null, nothing more is called.
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    std::optional<oCLifeGuard> oObject;
+    if (a_pLife)
+        oObject.emplace(*a_pLife);
+    const auto bGone = [&oEntries, &oObject] { return !oEntries.IsAlive() || (oObject && !oObject->IsAlive()); };
+    GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
-        if (pEntry->m_pfnConstruct(a_pObject, pEntry->m_iOffset, pEntry->m_iSize))
-            continue;
-        for (GfxPluginEntry* pDone = pEntry->m_pPrev; pDone; pDone = pDone->m_pPrev)
-            pDone->m_pfnDestruct(a_pObject, pDone->m_iOffset, pDone->m_iSize);
-        return nullptr;
+        const bool bBuilt = pEntry->m_pfnConstruct(a_pObject, pEntry->m_iOffset, pEntry->m_iSize) != nullptr;
+        if (bGone())
+            return nullptr;
+        if (!bBuilt)
+        {
+            for (GfxPluginEntry* pDone = pEntry->m_pPrev; pDone; pDone = pDone->m_pPrev)
+            {
+                pDone->m_pfnDestruct(a_pObject, pDone->m_iOffset, pDone->m_iSize);
+                if (bGone())
+                    break;
+            }
+            return nullptr;
+        }
+        if (pEntry == pLast)
+            break;
     }
     return a_pRegistry;
 }
 
-GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject)
+GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject, const oCLifeAnchor* a_pLife)
 {
     // The entries, last first. They are fixed while an engine instance is
     // open; a destructor run while none is (an object destroyed after the
     // engine closed) may register entries, which come after the last one and
     // wait, or close the registry system, which frees every entry: the walk
-    // ends there, also when the system was opened again meanwhile.
+    // ends there, also when the system was opened again meanwhile. With the
+    // object's anchor given, a destructor that frees the object ends it too.
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    std::optional<oCLifeGuard> oObject;
+    if (a_pLife)
+        oObject.emplace(*a_pLife);
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pLast; pEntry; pEntry = pEntry->m_pPrev)
     {
         pEntry->m_pfnDestruct(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
-        if (!oEntries.IsAlive())
+        if (!oEntries.IsAlive() || (oObject && !oObject->IsAlive()))
             break;
     }
     return a_pRegistry;

@@ -74,13 +74,20 @@ std::int32_t GfxRegistrySetAlwaysCallback(GfxPluginRegistry* a_pRegistry, std::u
 std::int32_t GfxRegistrySetRightsCallback(GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, GfxPluginRightsFn a_pfnRights);
 std::int32_t GfxRegistryGetOffset(const GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId);
 
-// Constructors in registration order; when one fails, the destructors of the
-// entries before it run (nearest first) and the result is null.
-GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
+// Constructors in registration order, over the entries present at the start
+// (one a constructor registers is not called); when one fails, the
+// destructors of the entries before it run (nearest first) and the result
+// is null. A constructor that closes the registry system (GfxEngineTerm) or,
+// with the object's anchor given, ends the object: null, nothing more is
+// called; the caller checks its own guard on the object before it frees it.
+[[nodiscard]] GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject,
+                                                      const oCLifeAnchor* a_pLife = nullptr);
 // Destructors in reverse registration order. One run while no engine
 // instance is open may register entries (not called by this destruction) or
 // close the registry system (GfxEngineTerm): the entries left are not called.
-GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
+// With the object's anchor given, one that ends the object (frees it) ends
+// the walk: the caller checks its own guard before it touches the object.
+GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject, const oCLifeAnchor* a_pLife = nullptr);
 // Copies the slots in registration order. A copy callback may destroy the
 // destination or the source: with their anchors given (either may be null)
 // the copy stops once one of them ended, and it stops at a callback that

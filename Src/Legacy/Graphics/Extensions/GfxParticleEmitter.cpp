@@ -450,6 +450,10 @@ enum EGfxEmitterStep : std::uint32_t
             // The particle class is held across the walk: a batch out for its
             // call when the class changes or the emitter goes is destroyed
             // here (the change or the destruction took those on the rings).
+            // So are the classes of the batches on the ring (a ring may hold
+            // batches of several, and a slot may let one go), until the walk
+            // ends.
+            const CGfxHeldParticleClasses oHeldOnRing(a_pEmitter->m_pActive);
             GfxParticleClass* pHeld = a_pEmitter->m_pParticleClass;
             if (pHeld)
                 ++pHeld->m_iRefCount;

@@ -27,7 +27,8 @@
 // put back on the active ring to wait for the next pass. A callback that
 // changes the emitter's particle class (which destroys the batches on its
 // rings, those the pass has not reached yet too) has the batch out destroyed
-// too.
+// too. The classes of the batches on the ring stand until the pass ends, also
+// one a callback lets go.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.

@@ -503,14 +503,21 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame)
     return 1;
 }
 
-void GfxFrameDestruct(GfxFrame* a_pFrame)
+bool GfxFrameDestruct(GfxFrame* a_pFrame)
 {
+    // Refused while the frame is torn down or released: the call under way
+    // ends it (false: the caller frees nothing).
     if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))
-        return;
+        return false;
     a_pFrame->m_oLife.Invalidate();
     a_pFrame->m_oLinks.Invalidate();
     a_pFrame->m_pRoot->m_oShape.Invalidate();
-    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    // A slot destructor that frees the frame (GfxFrameFree), destroys it or
+    // destructs it again ends it: nothing more of it is touched.
+    const oCLifeGuard oFrame(a_pFrame->m_oLife);
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame, &a_pFrame->m_oLife);
+    if (!oFrame.IsAlive())
+        return false;
     if (GfxParentOf(a_pFrame))
         GfxFrameRemoveChild(a_pFrame);
     GfxFrameOffDirtyList(a_pFrame);
@@ -525,6 +532,7 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
     }
     a_pFrame->m_pChild = nullptr;
     GfxFrameDropObjects(a_pFrame);
+    return true;
 }
 
 void GfxFrameFree(GfxFrame* a_pFrame)
@@ -545,8 +553,8 @@ int GfxFrameDestroy(GfxFrame* a_pFrame)
         return 0; // the hierarchy's destruction under way frees it
     if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFramePrivateReleasing)
         return 0; // its slot destructors are running
-    GfxFrameDestruct(a_pFrame);
-    GfxFrameFree(a_pFrame);
+    if (GfxFrameDestruct(a_pFrame))
+        GfxFrameFree(a_pFrame);
     return 1;
 }
 
@@ -554,7 +562,7 @@ int GfxFrameDeinit(GfxFrame* a_pFrame)
 {
     if (a_pFrame->m_oObject.m_uPrivateFlags & (GfxFramePrivateTornDown | GfxFramePrivateReleasing))
         return 0;
-    GfxFrameDestruct(a_pFrame);
+    (void)GfxFrameDestruct(a_pFrame); // a teardown goes on
     return 1;
 }
 
@@ -598,7 +606,7 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
             continue;
         pFrame->m_pChild = nullptr;
         pFrame->m_pNext = nullptr;
-        GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame, &pFrame->m_oLife);
         if (!oAlive.IsAlive(u))
             continue;
         GfxFrameDropObjects(pFrame);
@@ -623,7 +631,7 @@ int GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
     // The destructors may free the frame (its life ends): it is not touched after.
     a_pFrame->m_oObject.m_uPrivateFlags |= GfxFramePrivateReleasing;
     const oCLifeGuard oLife(a_pFrame->m_oLife);
-    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame, &a_pFrame->m_oLife);
     if (!oLife.IsAlive())
         return 1;
     a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFramePrivateReleasing);

@@ -119,7 +119,11 @@ GfxFrame* GfxFrameInit(GfxFrame* a_pFrame);
 int GfxFrameInitStatic(GfxFrame* a_pFrame);
 // The objects still hanging on a frame that is destructed or destroyed (here
 // and in GfxFrameDestroyHierarchy) are taken off it: they are left frameless.
-void GfxFrameDestruct(GfxFrame* a_pFrame);
+// False when a slot destructor ended the frame (freed it with GfxFrameFree,
+// destroyed it or destructed it again): the slots left are not called and
+// nothing more of the frame is touched (GfxFrameDestroy does not free it
+// again; the hierarchy's destruction passes it over).
+[[nodiscard]] bool GfxFrameDestruct(GfxFrame* a_pFrame);
 // 1, also for null; 0 (nothing done) for a frame of a hierarchy being
 // destroyed (a slot destructor's call, the destruction under way frees it)
 // and for one whose extensions are being released.

@@ -65,7 +65,11 @@ GfxImage* GfxImageCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int
     pImage->m_iStride = 0;
     pImage->m_pPixels = nullptr;
     pImage->m_pPalette = nullptr;
-    GfxRegistryConstruct(&g_oGfxImageRegistry, pImage);
+    if (!GfxRegistryConstruct(&g_oGfxImageRegistry, pImage))
+    {
+        GfxFreeListFree(pModule->m_pImages, pImage);
+        return nullptr;
+    }
     return pImage;
 }
 

@@ -55,7 +55,12 @@ GfxRaster* GfxRasterCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::i
         GfxFreeListFree(pModule->m_pRasters, pRaster);
         return nullptr;
     }
-    GfxRegistryConstruct(&g_oGfxRasterRegistry, pRaster);
+    if (!GfxRegistryConstruct(&g_oGfxRasterRegistry, pRaster))
+    {
+        GfxDeviceStandard(5, nullptr, pRaster, 0);
+        GfxFreeListFree(pModule->m_pRasters, pRaster);
+        return nullptr;
+    }
     return pRaster;
 }
 

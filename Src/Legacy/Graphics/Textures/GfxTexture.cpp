@@ -92,7 +92,12 @@ GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster)
     pTexture->m_uFilterAddressing = GfxTextureDefaultFilterAddressing;
     pTexture->m_pRaster = a_pRaster;
     pTexture->m_iRefCount = 1;
-    GfxRegistryConstruct(&g_oGfxTextureRegistry, pTexture);
+    if (!GfxRegistryConstruct(&g_oGfxTextureRegistry, pTexture))
+    {
+        // Not made: its slots are undone and the raster stays the caller's.
+        GfxFreeListFree(pModule->m_pTextures, pTexture);
+        return nullptr;
+    }
     return pTexture;
 }
 
@@ -346,7 +351,12 @@ GfxTexDictionary* GfxTexDictionaryCreate()
     pDictionary->m_oObject.m_uType = 6;
     GfxTexLinkInit(pDictionary->m_oTextures);
     GfxTexLinkAddFront(pModule->m_oDictionaries, pDictionary->m_oModuleLink);
-    GfxRegistryConstruct(&g_oGfxTexDictionaryRegistry, pDictionary);
+    if (!GfxRegistryConstruct(&g_oGfxTexDictionaryRegistry, pDictionary))
+    {
+        GfxTexLinkUnlink(pDictionary->m_oModuleLink);
+        GfxFreeListFree(pModule->m_pDictionaries, pDictionary);
+        return nullptr;
+    }
     return pDictionary;
 }
 

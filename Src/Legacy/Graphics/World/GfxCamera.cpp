@@ -92,9 +92,12 @@ GfxCamera* GfxCameraCreate()
     pCamera->m_fFogPlane = 5.0f;
     GfxCameraUpdateDepthConstants(pCamera);
     new (&pCamera->m_oLife) oCLifeAnchor;
-    if (!GfxRegistryConstruct(&g_oGfxCameraRegistry, pCamera))
+    // A constructor may destroy the camera it builds: it is then not freed again.
+    const oCLifeGuard oCamera(pCamera->m_oLife);
+    if (!GfxRegistryConstruct(&g_oGfxCameraRegistry, pCamera, &pCamera->m_oLife))
     {
-        GfxFreeListFree(pPool, pCamera);
+        if (oCamera.IsAlive())
+            GfxFreeListFree(pPool, pCamera);
         return nullptr;
     }
     return pCamera;

@@ -56,9 +56,12 @@ GfxLight* GfxLightCreate(std::uint8_t a_uType)
     new (&pLight->m_oLife) oCLifeAnchor;
     new (&pLight->m_oInWorld) oCLifeAnchor;
     pLight->m_uLightFrame = std::uint16_t(GfxLightWorldFrame() - 1);
-    if (!GfxRegistryConstruct(&g_oGfxLightRegistry, pLight))
+    // A constructor may destroy the light it builds: it is then not freed again.
+    const oCLifeGuard oLight(pLight->m_oLife);
+    if (!GfxRegistryConstruct(&g_oGfxLightRegistry, pLight, &pLight->m_oLife))
     {
-        GfxFreeListFree(pPool, pLight);
+        if (oLight.IsAlive())
+            GfxFreeListFree(pPool, pLight);
         return nullptr;
     }
     return pLight;
