@@ -1210,7 +1210,9 @@ int GfxAttachFrameEnd()
 // again, ends that frame's teardown: the slots left are not called over the
 // freed storage and the frame is not freed again, whether the frame is
 // destroyed alone, with its hierarchy (the root goes on after it) or has
-// its extensions released.
+// its extensions released. A destruction asked of a frame of a hierarchy
+// being destroyed, or of one whose extensions are being released, is
+// refused: the call under way goes on and the frame's slots run once.
 TEST(GfxFrameTeardown, ASlotDestructorThatFreesTheFrameEndsItsTeardown)
 {
     GfxStartedEngine oEngine(&GfxAttachFrameEnd);
@@ -1234,10 +1236,10 @@ TEST(GfxFrameTeardown, ASlotDestructorThatFreesTheFrameEndsItsTeardown)
         {"destroy, destroys it", EHow::Destroy, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
         {"hierarchy, nothing", EHow::DestroyHierarchy, EGfxFrameEndAct::Nothing, {3, 2, 1}},
         {"hierarchy, frees it", EHow::DestroyHierarchy, EGfxFrameEndAct::Frees, {3, 2}},
-        {"hierarchy, destroys it", EHow::DestroyHierarchy, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
+        {"hierarchy, destroys it", EHow::DestroyHierarchy, EGfxFrameEndAct::Destroys, {3, 2, 1}},
         {"release, nothing", EHow::ReleaseExtensions, EGfxFrameEndAct::Nothing, {3, 2, 1}},
         {"release, frees it", EHow::ReleaseExtensions, EGfxFrameEndAct::Frees, {3, 2}},
-        {"release, destroys it", EHow::ReleaseExtensions, EGfxFrameEndAct::Destroys, {3, 2, 3, 2, 1}},
+        {"release, destroys it", EHow::ReleaseExtensions, EGfxFrameEndAct::Destroys, {3, 2, 1}},
     };
     for (const SCase& c : aCases)
     {
@@ -1258,7 +1260,7 @@ TEST(GfxFrameTeardown, ASlotDestructorThatFreesTheFrameEndsItsTeardown)
         }
         EXPECT_EQ(c.m_viCalls, s_viGfxFrameEndCalls);
         s_eGfxFrameEndAct = EGfxFrameEndAct::Nothing;
-        const bool bFrameLeft = c.m_eHow == EHow::ReleaseExtensions && c.m_eAct == EGfxFrameEndAct::Nothing;
+        const bool bFrameLeft = c.m_eHow == EHow::ReleaseExtensions && c.m_eAct != EGfxFrameEndAct::Frees;
         s_pGfxFrameEnding = nullptr;
         if (bFrameLeft)
             EXPECT_EQ(1, GfxFrameDestroy(pFrame));
