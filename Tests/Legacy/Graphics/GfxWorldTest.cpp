@@ -506,6 +506,7 @@ enum class EGiftAct
     TheFreeGives,        // the destroy callback of the second sector's data gives the first sector data
     TheFreeGivesAndTakes, // the same, then frees what it gave
     TheDestructorGives,  // the second sector's extension destructor gives the first sector data
+    TheFreeDestroys,     // the destroy callback destroys the world again: refused
 };
 
 // Two sectors, each given data by its construction; while the second is
@@ -515,6 +516,7 @@ struct SGiftProbe
     EGiftPath m_ePath = EGiftPath::TheWorldIsDestroyed;
     EGiftAct m_eAct = EGiftAct::TheFreeGives;
     bool m_bReleasing = false;
+    GfxWorld* m_pWorld = nullptr; // the world read, while it is
     std::vector<GfxWorldSector*> m_vSectors;
     int m_iFrees = 0;
     int m_iGifts = 0;
@@ -544,8 +546,20 @@ void GiftSectorDataFreed(GfxResEntry* a_pEntry)
     if (!pProbe)
         return;
     ++pProbe->m_iFrees;
-    if (pProbe->m_bReleasing && a_pEntry->m_uUserValue == 1 && pProbe->m_eAct != EGiftAct::TheDestructorGives)
+    if (!pProbe->m_bReleasing || a_pEntry->m_uUserValue != 1 || pProbe->m_eAct == EGiftAct::TheDestructorGives)
+        return;
+    if (pProbe->m_eAct != EGiftAct::TheFreeDestroys)
+    {
         GiftToTheFirst(*pProbe, pProbe->m_eAct == EGiftAct::TheFreeGivesAndTakes);
+        return;
+    }
+    GfxWorld* const pWorld = pProbe->m_pWorld ? pProbe->m_pWorld : GfxWorldSectorGetWorld(pProbe->m_vSectors[1]);
+    ASSERT_NE(pWorld, nullptr);
+    const GfxError oOwn = GfxTakeError();
+    EXPECT_EQ(GfxWorldDestroy(pWorld), 0);
+    EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+    if (oOwn.m_uCode)
+        GfxErrorSet(&oOwn);
 }
 
 void* GiftSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
@@ -594,7 +608,8 @@ int GiftAttach()
 // Data given to a sector already released, while another sector of the same
 // world is released (by a destroy callback of that sector's data or by its
 // extension's destructor), is left to the arena with no owner before the
-// world's block is freed: its later eviction writes nothing there.
+// world's block is freed: its later eviction writes nothing there. A
+// destruction of the world from there is refused.
 TEST(GfxWorldSectorRelease, DataGivenToASectorReleasedAlreadyOutlivesTheBlockWithNoOwner)
 {
     GfxStartedEngine oEngine(&GiftAttach);
@@ -605,15 +620,18 @@ TEST(GfxWorldSectorRelease, DataGivenToASectorReleasedAlreadyOutlivesTheBlockWit
         const char* m_pName;
         EGiftPath m_ePath;
         EGiftAct m_eAct;
+        int m_iGifts;
         int m_iGiftFreesByTheRelease; // the rest is left to the eviction
     };
     const SCase aCases[] = {
-        {"destroyed, the free gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGives, 0},
-        {"destroyed, the free gives and takes back", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGivesAndTakes, 1},
-        {"destroyed, the destructor gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheDestructorGives, 0},
-        {"the read fails, the free gives", EGiftPath::TheReadFails, EGiftAct::TheFreeGives, 0},
-        {"the read fails, the free gives and takes back", EGiftPath::TheReadFails, EGiftAct::TheFreeGivesAndTakes, 1},
-        {"the read fails, the destructor gives", EGiftPath::TheReadFails, EGiftAct::TheDestructorGives, 0},
+        {"destroyed, the free gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGives, 1, 0},
+        {"destroyed, the free gives and takes back", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGivesAndTakes, 1, 1},
+        {"destroyed, the destructor gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheDestructorGives, 1, 0},
+        {"destroyed, the free destroys it again", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeDestroys, 0, 0},
+        {"the read fails, the free gives", EGiftPath::TheReadFails, EGiftAct::TheFreeGives, 1, 0},
+        {"the read fails, the free gives and takes back", EGiftPath::TheReadFails, EGiftAct::TheFreeGivesAndTakes, 1, 1},
+        {"the read fails, the destructor gives", EGiftPath::TheReadFails, EGiftAct::TheDestructorGives, 1, 0},
+        {"the read fails, the free destroys the world", EGiftPath::TheReadFails, EGiftAct::TheFreeDestroys, 0, 0},
     };
     for (const SCase& rCase : aCases)
     {
@@ -628,17 +646,18 @@ TEST(GfxWorldSectorRelease, DataGivenToASectorReleasedAlreadyOutlivesTheBlockWit
         {
             ASSERT_NE(pWorld, nullptr);
             oProbe.m_bReleasing = true;
+            oProbe.m_pWorld = pWorld;
             EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
         }
         else
             EXPECT_EQ(pWorld, nullptr);
         EXPECT_EQ(oProbe.m_iFrees, 2);
-        EXPECT_EQ(oProbe.m_iGifts, 1);
+        EXPECT_EQ(oProbe.m_iGifts, rCase.m_iGifts);
         EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGiftFreesByTheRelease);
         oProbe.m_bReleasing = false;
         EXPECT_EQ(GfxResArenaSetSize(0), 1);
         EXPECT_EQ(oProbe.m_iFrees, 2);
-        EXPECT_EQ(oProbe.m_iGiftFrees, 1);
+        EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGifts);
         EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
         g_pGiftProbe = nullptr;
         GfxTakeError();

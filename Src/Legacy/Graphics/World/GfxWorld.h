@@ -168,10 +168,6 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox);
 // teardown). A world being read has its life ended (1) and is freed by its
 // read when the call out under way returns.
 int GfxWorldDestroy(GfxWorld* a_pWorld);
-// The whole destruction, whatever the world's marks say: its members taken
-// out, its sectors and slots released, its memory freed (GfxWorldDestroy
-// past its refusals; the read's own teardown of a world it built).
-void GfxWorldTearDown(GfxWorld* a_pWorld);
 GfxWorld* GfxWorldComputeSectorRegions(GfxWorld* a_pWorld);
 int GfxWorldComputeBoundingBox(GfxWorld* a_pWorld, GfxBBox* a_pBox);
 GfxWorld* GfxWorldBuildSectorMeshes(GfxWorld* a_pWorld);
