@@ -2,9 +2,11 @@
 
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
 
 #include "Tools/LegacyRecords/oGfxWorldRecords.h"
 
@@ -486,6 +488,86 @@ TEST(GfxWorldReadRelease, ACallbackOfAFailedReadsReleaseCannotDestroyTheWorld)
         g_pReadReleaseProbe = nullptr;
         if (pWorld)
             GfxWorldDestroy(pWorld);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+constexpr std::uint32_t MemberSectorId = 0xFC;
+constexpr std::uint32_t MemberWorldId = 0xFD;
+
+// The first sector's construction puts an atomic into the world found from
+// the sector; the read then fails.
+struct SMemberProbe
+{
+    EReadFailure m_eFailure = EReadFailure::TheWorldsSlots;
+    GfxAtomic* m_pAtomic = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+};
+SMemberProbe* g_pMemberProbe = nullptr;
+
+void* MemberSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SMemberProbe* pProbe = g_pMemberProbe;
+    if (pProbe && !pProbe->m_pWorld)
+    {
+        pProbe->m_pWorld = GfxWorldSectorGetWorld(static_cast<GfxWorldSector*>(a_pObject));
+        EXPECT_NE(pProbe->m_pWorld, nullptr);
+        EXPECT_EQ(GfxWorldAddAtomic(pProbe->m_pAtomic, pProbe->m_pWorld), pProbe->m_pAtomic);
+    }
+    return a_pObject;
+}
+
+void* MemberWorldConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SMemberProbe* pProbe = g_pMemberProbe;
+    return pProbe && pProbe->m_eFailure == EReadFailure::TheWorldsSlots ? nullptr : a_pObject;
+}
+
+int MemberAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, MemberSectorId, &MemberSectorConstruct, &ReadReleaseNothing, nullptr)
+                          >= 0
+                   && GfxWorldRegisterExtension(4, MemberWorldId, &MemberWorldConstruct, &ReadReleaseNothing, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A member a call out of a read gave the world leaves it when the read
+// fails, before the world's block is freed: it names no world, and its
+// destruction touches nothing of the freed block.
+TEST(GfxWorldReadRelease, AMemberACallOutGaveTheWorldOfAFailedReadLeavesIt)
+{
+    GfxStartedEngine oEngine(&MemberAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        EReadFailure m_eFailure;
+    };
+    const SCase aCases[] = {
+        {"the world's slots fail", EReadFailure::TheWorldsSlots},
+        {"a later sector fails", EReadFailure::ALaterSector},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+        if (rCase.m_eFailure == EReadFailure::ALaterSector)
+            oRecord.m_oRoot.m_vChildren[1].m_oSector.m_vTriangles[0] = {0, 1, 3, 0};
+        SMemberProbe oProbe;
+        oProbe.m_eFailure = rCase.m_eFailure;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        g_pMemberProbe = &oProbe;
+        EXPECT_EQ(WorldTestRead(WorldTestBytes(oRecord)), nullptr);
+        g_pMemberProbe = nullptr;
+        EXPECT_NE(oProbe.m_pWorld, nullptr);
+        EXPECT_EQ(GfxAtomicGetWorldData(oProbe.m_pAtomic)->m_pWorld, nullptr);
+        EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
         GfxTakeError();
     }
 }

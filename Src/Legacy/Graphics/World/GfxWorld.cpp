@@ -561,11 +561,14 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_iTexCoordSetCount = iSets;
     GfxWorldRegister(pWorld, std::uint32_t(uBlock));
-    // Before the world's own slots are constructed a failure only releases
-    // the sectors and the list.
-    // Data a callback gave a sector already released names no slot of the
-    // freed block, and no guard stands on its anchors.
+    // Before the world's own slots are constructed a failure takes out the
+    // members a call out of the read gave the world (marked torn down, it
+    // takes no new one), releases the list and frees the block: data a
+    // callback gave a sector already released names no slot of it, and no
+    // guard stands on its anchors.
     const auto FailEarly = [&]() -> GfxWorld* {
+        GfxWorldReadTearsDown(pWorld);
+        GfxWorldTakeOutMembers(pWorld);
         GfxWorldUnregister(pWorld);
         GfxMaterialListDestroy(&pWorld->m_oMaterials);
         pWorld->m_oLife.Invalidate();

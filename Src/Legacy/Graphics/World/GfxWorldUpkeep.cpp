@@ -319,6 +319,11 @@ void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
 }
 } // namespace
 
+void GfxWorldTakeOutMembers(GfxWorld* a_pWorld)
+{
+    GfxWorldTakeOutObjects(a_pWorld);
+}
+
 int GfxWorldDestroy(GfxWorld* a_pWorld)
 {
     if (!a_pWorld)
