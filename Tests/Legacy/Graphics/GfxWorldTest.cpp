@@ -2,9 +2,11 @@
 
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
 
 #include "Tools/LegacyRecords/oGfxWorldRecords.h"
 
@@ -488,4 +490,463 @@ TEST(GfxWorldReadRelease, ACallbackOfAFailedReadsReleaseCannotDestroyTheWorld)
             GfxWorldDestroy(pWorld);
         GfxTakeError();
     }
+}
+
+namespace
+{
+constexpr std::uint32_t MemberSectorId = 0xFC;
+constexpr std::uint32_t MemberWorldId = 0xFD;
+
+// The first sector's construction puts an atomic into the world found from
+// the sector; the read then fails.
+struct SMemberProbe
+{
+    EReadFailure m_eFailure = EReadFailure::TheWorldsSlots;
+    GfxAtomic* m_pAtomic = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+};
+SMemberProbe* g_pMemberProbe = nullptr;
+
+void* MemberSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SMemberProbe* pProbe = g_pMemberProbe;
+    if (pProbe && !pProbe->m_pWorld)
+    {
+        pProbe->m_pWorld = GfxWorldSectorGetWorld(static_cast<GfxWorldSector*>(a_pObject));
+        EXPECT_NE(pProbe->m_pWorld, nullptr);
+        EXPECT_EQ(GfxWorldAddAtomic(pProbe->m_pAtomic, pProbe->m_pWorld), pProbe->m_pAtomic);
+    }
+    return a_pObject;
+}
+
+void* MemberWorldConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SMemberProbe* pProbe = g_pMemberProbe;
+    return pProbe && pProbe->m_eFailure == EReadFailure::TheWorldsSlots ? nullptr : a_pObject;
+}
+
+int MemberAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, MemberSectorId, &MemberSectorConstruct, &ReadReleaseNothing, nullptr)
+                          >= 0
+                   && GfxWorldRegisterExtension(4, MemberWorldId, &MemberWorldConstruct, &ReadReleaseNothing, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A member a call out of a read gave the world leaves it when the read
+// fails, before the world's block is freed: it names no world, and its
+// destruction touches nothing of the freed block.
+TEST(GfxWorldReadRelease, AMemberACallOutGaveTheWorldOfAFailedReadLeavesIt)
+{
+    GfxStartedEngine oEngine(&MemberAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        EReadFailure m_eFailure;
+    };
+    const SCase aCases[] = {
+        {"the world's slots fail", EReadFailure::TheWorldsSlots},
+        {"a later sector fails", EReadFailure::ALaterSector},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+        if (rCase.m_eFailure == EReadFailure::ALaterSector)
+            oRecord.m_oRoot.m_vChildren[1].m_oSector.m_vTriangles[0] = {0, 1, 3, 0};
+        SMemberProbe oProbe;
+        oProbe.m_eFailure = rCase.m_eFailure;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        g_pMemberProbe = &oProbe;
+        EXPECT_EQ(WorldTestRead(WorldTestBytes(oRecord)), nullptr);
+        g_pMemberProbe = nullptr;
+        EXPECT_NE(oProbe.m_pWorld, nullptr);
+        EXPECT_EQ(GfxAtomicGetWorldData(oProbe.m_pAtomic)->m_pWorld, nullptr);
+        EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+constexpr std::uint32_t GiftSectorId = 0xF8;
+constexpr std::uint32_t GiftWorldId = 0xF9;
+
+enum class EGiftPath
+{
+    TheWorldIsDestroyed, // a world read whole, then destroyed
+    TheReadFails,        // the world's slots refuse it: the read releases both sectors
+};
+
+enum class EGiftAct
+{
+    TheFreeGives,        // the destroy callback of the second sector's data gives the first sector data
+    TheFreeGivesAndTakes, // the same, then frees what it gave
+    TheDestructorGives,  // the second sector's extension destructor gives the first sector data
+    TheFreeDestroys,     // the destroy callback destroys the world again: refused
+};
+
+// Two sectors, each given data by its construction; while the second is
+// released, data is given to the first, released already.
+struct SGiftProbe
+{
+    EGiftPath m_ePath = EGiftPath::TheWorldIsDestroyed;
+    EGiftAct m_eAct = EGiftAct::TheFreeGives;
+    bool m_bReleasing = false;
+    GfxWorld* m_pWorld = nullptr; // the world read, while it is
+    std::vector<GfxWorldSector*> m_vSectors;
+    int m_iFrees = 0;
+    int m_iGifts = 0;
+    int m_iGiftFrees = 0;
+};
+SGiftProbe* g_pGiftProbe = nullptr;
+
+void GiftFreed(GfxResEntry*)
+{
+    if (g_pGiftProbe)
+        ++g_pGiftProbe->m_iGiftFrees;
+}
+
+void GiftToTheFirst(SGiftProbe& a_rProbe, bool a_bTakeItBack)
+{
+    GfxWorldSector* const pFirst = a_rProbe.m_vSectors[0];
+    GfxResEntry* const pGift = GfxResArenaAlloc(&pFirst->m_pInstanceData, &pFirst->m_oLife, 0, 16, &GiftFreed);
+    ASSERT_NE(pGift, nullptr);
+    ++a_rProbe.m_iGifts;
+    if (a_bTakeItBack)
+        EXPECT_EQ(GfxResArenaFree(pGift), 1);
+}
+
+void GiftSectorDataFreed(GfxResEntry* a_pEntry)
+{
+    SGiftProbe* pProbe = g_pGiftProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iFrees;
+    if (!pProbe->m_bReleasing || a_pEntry->m_uUserValue != 1 || pProbe->m_eAct == EGiftAct::TheDestructorGives)
+        return;
+    if (pProbe->m_eAct != EGiftAct::TheFreeDestroys)
+    {
+        GiftToTheFirst(*pProbe, pProbe->m_eAct == EGiftAct::TheFreeGivesAndTakes);
+        return;
+    }
+    GfxWorld* const pWorld = pProbe->m_pWorld ? pProbe->m_pWorld : GfxWorldSectorGetWorld(pProbe->m_vSectors[1]);
+    ASSERT_NE(pWorld, nullptr);
+    const GfxError oOwn = GfxTakeError();
+    EXPECT_EQ(GfxWorldDestroy(pWorld), 0);
+    EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+    if (oOwn.m_uCode)
+        GfxErrorSet(&oOwn);
+}
+
+void* GiftSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (SGiftProbe* pProbe = g_pGiftProbe)
+    {
+        auto* pSector = static_cast<GfxWorldSector*>(a_pObject);
+        EXPECT_NE(GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, std::uint32_t(pProbe->m_vSectors.size()),
+                                   16, &GiftSectorDataFreed),
+                  nullptr);
+        pProbe->m_vSectors.push_back(pSector);
+    }
+    return a_pObject;
+}
+
+void* GiftSectorDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGiftProbe* pProbe = g_pGiftProbe;
+    if (pProbe && pProbe->m_bReleasing && pProbe->m_eAct == EGiftAct::TheDestructorGives && pProbe->m_vSectors.size() == 2
+        && a_pObject == pProbe->m_vSectors[1])
+        GiftToTheFirst(*pProbe, false);
+    return a_pObject;
+}
+
+void* GiftWorldConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGiftProbe* pProbe = g_pGiftProbe;
+    if (pProbe && pProbe->m_ePath == EGiftPath::TheReadFails)
+    {
+        pProbe->m_bReleasing = true;
+        return nullptr;
+    }
+    return a_pObject;
+}
+
+int GiftAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, GiftSectorId, &GiftSectorConstruct, &GiftSectorDestruct, nullptr) >= 0
+                   && GfxWorldRegisterExtension(4, GiftWorldId, &GiftWorldConstruct, &ReadReleaseNothing, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// Data given to a sector already released, while another sector of the same
+// world is released (by a destroy callback of that sector's data or by its
+// extension's destructor), is left to the arena with no owner before the
+// world's block is freed: its later eviction writes nothing there. A
+// destruction of the world from there is refused.
+TEST(GfxWorldSectorRelease, DataGivenToASectorReleasedAlreadyOutlivesTheBlockWithNoOwner)
+{
+    GfxStartedEngine oEngine(&GiftAttach);
+    ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    struct SCase
+    {
+        const char* m_pName;
+        EGiftPath m_ePath;
+        EGiftAct m_eAct;
+        int m_iGifts;
+        int m_iGiftFreesByTheRelease; // the rest is left to the eviction
+    };
+    const SCase aCases[] = {
+        {"destroyed, the free gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGives, 1, 0},
+        {"destroyed, the free gives and takes back", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeGivesAndTakes, 1, 1},
+        {"destroyed, the destructor gives", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheDestructorGives, 1, 0},
+        {"destroyed, the free destroys it again", EGiftPath::TheWorldIsDestroyed, EGiftAct::TheFreeDestroys, 0, 0},
+        {"the read fails, the free gives", EGiftPath::TheReadFails, EGiftAct::TheFreeGives, 1, 0},
+        {"the read fails, the free gives and takes back", EGiftPath::TheReadFails, EGiftAct::TheFreeGivesAndTakes, 1, 1},
+        {"the read fails, the destructor gives", EGiftPath::TheReadFails, EGiftAct::TheDestructorGives, 1, 0},
+        {"the read fails, the free destroys the world", EGiftPath::TheReadFails, EGiftAct::TheFreeDestroys, 0, 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SGiftProbe oProbe;
+        oProbe.m_ePath = rCase.m_ePath;
+        oProbe.m_eAct = rCase.m_eAct;
+        g_pGiftProbe = &oProbe;
+        GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oGfxSampleWorldRecord()));
+        ASSERT_EQ(oProbe.m_vSectors.size(), 2u);
+        if (rCase.m_ePath == EGiftPath::TheWorldIsDestroyed)
+        {
+            ASSERT_NE(pWorld, nullptr);
+            oProbe.m_bReleasing = true;
+            oProbe.m_pWorld = pWorld;
+            EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
+        }
+        else
+            EXPECT_EQ(pWorld, nullptr);
+        EXPECT_EQ(oProbe.m_iFrees, 2);
+        EXPECT_EQ(oProbe.m_iGifts, rCase.m_iGifts);
+        EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGiftFreesByTheRelease);
+        oProbe.m_bReleasing = false;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iFrees, 2);
+        EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGifts);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pGiftProbe = nullptr;
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+constexpr std::uint32_t ReadGuardSectorId = 0xFA;
+constexpr std::uint32_t ReadGuardWorldId = 0xFB;
+
+enum class EReadCallOut
+{
+    TheFirstSectorsConstructor,
+    TheSecondSectorsConstructor,
+    TheSectorsChunkReader,
+    TheSectorsRights,
+    TheWorldsConstructor,
+    TheWorldsChunkReader,
+    TheWorldsRights,
+};
+
+// One call out of a read that would succeed destroys the world being read
+// (found from the sector for a sector's), once or twice.
+struct SReadGuardProbe
+{
+    EReadCallOut m_eCallOut = EReadCallOut::TheFirstSectorsConstructor;
+    bool m_bTwice = false;
+    int m_iDestroys = 0;
+    int m_iSectorSlots = 0; // constructed, less destructed
+    int m_iWorldSlots = 0;
+    int m_iData = 0;        // sector data given, less freed
+    std::vector<GfxWorldSector*> m_vSectors;
+};
+SReadGuardProbe* g_pReadGuardProbe = nullptr;
+
+void ReadGuardDestroy(GfxWorld* a_pWorld, EReadCallOut a_eCallOut)
+{
+    SReadGuardProbe* pProbe = g_pReadGuardProbe;
+    if (!pProbe || pProbe->m_eCallOut != a_eCallOut || pProbe->m_iDestroys)
+        return;
+    ASSERT_NE(a_pWorld, nullptr);
+    ++pProbe->m_iDestroys;
+    EXPECT_EQ(GfxWorldDestroy(a_pWorld), 1);
+    if (pProbe->m_bTwice)
+    {
+        EXPECT_EQ(GfxWorldDestroy(a_pWorld), 0);
+        EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+    }
+}
+
+void ReadGuardDataFreed(GfxResEntry*)
+{
+    if (g_pReadGuardProbe)
+        --g_pReadGuardProbe->m_iData;
+}
+
+void* ReadGuardSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SReadGuardProbe* pProbe = g_pReadGuardProbe;
+    if (!pProbe)
+        return a_pObject;
+    auto* pSector = static_cast<GfxWorldSector*>(a_pObject);
+    ++pProbe->m_iSectorSlots;
+    EXPECT_NE(GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, 0, 16, &ReadGuardDataFreed), nullptr);
+    ++pProbe->m_iData;
+    pProbe->m_vSectors.push_back(pSector);
+    ReadGuardDestroy(GfxWorldSectorGetWorld(pSector), pProbe->m_vSectors.size() == 1
+                                                          ? EReadCallOut::TheFirstSectorsConstructor
+                                                          : EReadCallOut::TheSecondSectorsConstructor);
+    return a_pObject;
+}
+
+void* ReadGuardSectorDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (g_pReadGuardProbe)
+        --g_pReadGuardProbe->m_iSectorSlots;
+    return a_pObject;
+}
+
+GfxStream* ReadGuardSectorRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (!GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)))
+        return nullptr;
+    ReadGuardDestroy(GfxWorldSectorGetWorld(static_cast<GfxWorldSector*>(a_pObject)), EReadCallOut::TheSectorsChunkReader);
+    return a_pStream;
+}
+
+int ReadGuardSectorRights(void* a_pObject, std::int32_t, std::int32_t, std::uint32_t)
+{
+    ReadGuardDestroy(GfxWorldSectorGetWorld(static_cast<GfxWorldSector*>(a_pObject)), EReadCallOut::TheSectorsRights);
+    return 1;
+}
+
+void* ReadGuardWorldConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (g_pReadGuardProbe)
+        ++g_pReadGuardProbe->m_iWorldSlots;
+    ReadGuardDestroy(static_cast<GfxWorld*>(a_pObject), EReadCallOut::TheWorldsConstructor);
+    return a_pObject;
+}
+
+void* ReadGuardWorldDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (g_pReadGuardProbe)
+        --g_pReadGuardProbe->m_iWorldSlots;
+    return a_pObject;
+}
+
+GfxStream* ReadGuardWorldRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (!GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)))
+        return nullptr;
+    ReadGuardDestroy(static_cast<GfxWorld*>(a_pObject), EReadCallOut::TheWorldsChunkReader);
+    return a_pStream;
+}
+
+int ReadGuardWorldRights(void* a_pObject, std::int32_t, std::int32_t, std::uint32_t)
+{
+    ReadGuardDestroy(static_cast<GfxWorld*>(a_pObject), EReadCallOut::TheWorldsRights);
+    return 1;
+}
+
+int ReadGuardAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, ReadGuardSectorId, &ReadGuardSectorConstruct,
+                                                      &ReadGuardSectorDestruct, nullptr)
+                          >= 0
+                   && GfxWorldSectorSetExtensionStreamCallbacks(ReadGuardSectorId, &ReadGuardSectorRead, nullptr, nullptr) >= 0
+                   && GfxWorldSectorSetExtensionRightsCallback(ReadGuardSectorId, &ReadGuardSectorRights) >= 0
+                   && GfxWorldRegisterExtension(4, ReadGuardWorldId, &ReadGuardWorldConstruct, &ReadGuardWorldDestruct,
+                                                nullptr)
+                          >= 0
+                   && GfxWorldSetExtensionStreamCallbacks(ReadGuardWorldId, &ReadGuardWorldRead, nullptr, nullptr) >= 0
+                   && GfxWorldSetExtensionRightsCallback(ReadGuardWorldId, &ReadGuardWorldRights) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A call out of a read that would succeed (an extension's constructor, a
+// chunk reader, a rights callback, of a sector or of the world) destroys the
+// world: the destroy answers 1 (a second one is refused), the read stops and
+// answers null, having released what it read and freed the world once, with
+// nothing written into freed memory. Every slot constructed is destructed and
+// every sector's data is freed.
+TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
+{
+    GfxStartedEngine oEngine(&ReadGuardAttach);
+    ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    const std::vector<std::uint8_t> vRights = {ReadGuardWorldId, 0, 0, 0};
+    struct SCase
+    {
+        const char* m_pName;
+        EReadCallOut m_eCallOut;
+        bool m_bTwice;
+    };
+    const SCase aCases[] = {
+        {"the first sector's constructor", EReadCallOut::TheFirstSectorsConstructor, false},
+        {"the second sector's constructor", EReadCallOut::TheSecondSectorsConstructor, false},
+        {"the second sector's constructor, twice", EReadCallOut::TheSecondSectorsConstructor, true},
+        {"the sector's chunk reader", EReadCallOut::TheSectorsChunkReader, false},
+        {"the sector's rights callback", EReadCallOut::TheSectorsRights, false},
+        {"the world's constructor", EReadCallOut::TheWorldsConstructor, false},
+        {"the world's constructor, twice", EReadCallOut::TheWorldsConstructor, true},
+        {"the world's chunk reader", EReadCallOut::TheWorldsChunkReader, false},
+        {"the world's rights callback", EReadCallOut::TheWorldsRights, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+        auto& rSectorExtensions = oRecord.m_oRoot.m_vChildren[0].m_oSector.m_vExtensions;
+        rSectorExtensions.push_back({ReadGuardSectorId, {1, 2, 3, 4}});
+        rSectorExtensions.push_back({GfxPipelineExtensionId, {ReadGuardSectorId, 0, 0, 0}});
+        oRecord.m_vExtensions.push_back({ReadGuardWorldId, {1, 2, 3, 4}});
+        oRecord.m_vExtensions.push_back({GfxPipelineExtensionId, vRights});
+        SReadGuardProbe oProbe;
+        oProbe.m_eCallOut = rCase.m_eCallOut;
+        oProbe.m_bTwice = rCase.m_bTwice;
+        g_pReadGuardProbe = &oProbe;
+        GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oRecord));
+        EXPECT_EQ(pWorld, nullptr);
+        EXPECT_EQ(oProbe.m_iDestroys, 1);
+        EXPECT_EQ(oProbe.m_iSectorSlots, 0);
+        EXPECT_EQ(oProbe.m_iWorldSlots, 0);
+        EXPECT_EQ(oProbe.m_iData, 0);
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iData, 0);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pReadGuardProbe = nullptr;
+        if (pWorld)
+            GfxWorldDestroy(pWorld);
+        GfxTakeError();
+    }
+    // Unprovoked, the same read succeeds.
+    SReadGuardProbe oQuiet;
+    oQuiet.m_iDestroys = 1; // no call out destroys
+    g_pReadGuardProbe = &oQuiet;
+    oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+    oRecord.m_vExtensions.push_back({ReadGuardWorldId, {1, 2, 3, 4}});
+    GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
+    EXPECT_EQ(oQuiet.m_iSectorSlots, 0);
+    EXPECT_EQ(oQuiet.m_iData, 0);
+    g_pReadGuardProbe = nullptr;
 }

@@ -188,6 +188,21 @@ int GfxResArenaFree(GfxResEntry* a_pEntry)
     return 1;
 }
 
+void GfxResArenaDisownWithin(const void* a_pMemory, std::size_t a_uBytes)
+{
+    GfxResArena* pArena = GfxArena();
+    if (!pArena || !a_pMemory)
+        return;
+    const auto uStart = reinterpret_cast<std::uintptr_t>(a_pMemory);
+    for (GfxResEntry* pHead : {pArena->m_pOlder, pArena->m_pCurrent})
+        for (GfxResEntry* pEntry = pHead->m_pNext; pEntry != pHead; pEntry = pEntry->m_pNext)
+        {
+            const auto uSlot = reinterpret_cast<std::uintptr_t>(pEntry->m_ppOwner);
+            if (pEntry->m_ppOwner && uSlot >= uStart && uSlot - uStart < a_uBytes)
+                pEntry->m_ppOwner = nullptr;
+        }
+}
+
 void GfxResArenaFlushFrame()
 {
     GfxResArena* pArena = GfxArena();

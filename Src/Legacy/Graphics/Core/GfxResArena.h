@@ -2,6 +2,7 @@
 
 #include "Kernel/Memory/oCLifeGuard.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The resource arena: renderer-side data that may be thrown away and rebuilt,
@@ -66,6 +67,10 @@ void* GfxResEntryGetData(GfxResEntry* a_pEntry);
                                             std::uint32_t a_uUserValue, std::uint32_t a_uSize,
                                             void (*a_pfnDestroy)(GfxResEntry* a_pEntry));
 int GfxResArenaFree(GfxResEntry* a_pEntry);
+// Before the memory of a_uBytes at a_pMemory is freed: every entry whose
+// owner slot lies in it is left to the arena with no owner (evicted in its
+// turn, nothing written there). Calls nothing out.
+void GfxResArenaDisownWithin(const void* a_pMemory, std::size_t a_uBytes);
 void GfxResArenaFlushFrame();
 int GfxResArenaEmpty();
 // Before the arena module opens, stores the size for its next open; after,

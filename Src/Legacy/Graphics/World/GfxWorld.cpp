@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
@@ -126,6 +127,11 @@ struct SGfxWorldReader
     GfxWorld* m_pWorld;
     SGfxWorldCursor m_oCursor;
     std::int32_t m_iSets;
+    // The world's life across the read's call outs: a destroy from one of
+    // them ends it, and the read stops at the next check.
+    const oCLifeGuard* m_pWorldLife;
+
+    bool WorldGone() const { return !m_pWorldLife->IsAlive(); }
 };
 
 bool GfxWorldFindChunk(GfxStream* a_pStream, std::uint32_t a_uType, std::uint32_t* a_puLength, std::uint32_t* a_puVersion)
@@ -247,27 +253,39 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     }
     if (!GfxStreamSkip(pStream, uLength - std::uint32_t(uRead)))
         return Fail(false);
+    // The extensions' constructors, chunk readers and rights callbacks may
+    // destroy the world: the read stops (the world's block stays the read's).
     if (!GfxRegistryConstruct(&g_oGfxWorldSectorRegistry, pSector))
         return Fail(false);
+    if (a_rReader.WorldGone())
+        return Fail(true);
     s_auGfxWorldSectorPending[0] = s_auGfxWorldSectorPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxWorldSectorRegistry, pStream, pSector))
+    if (!GfxRegistryReadChunk(&g_oGfxWorldSectorRegistry, pStream, pSector) || a_rReader.WorldGone())
         return Fail(true);
     if (s_auGfxWorldSectorPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldSectorRegistry, s_auGfxWorldSectorPending[0], pSector,
                                 s_auGfxWorldSectorPending[1]);
+    if (a_rReader.WorldGone())
+        return Fail(true);
     return pSector;
 }
 
 // Releases every world sector of a subtree of the shared block of a world
-// whose read fails.
-void GfxWorldReleaseSubtree(GfxWorld* a_pWorld, GfxSector* a_pRoot)
+// whose read fails. The releases call out; a destruction of the world from
+// there is refused, so its life, guarded here, holds: false, were it to end
+// (the block is then not the read's: the caller touches nothing more).
+[[nodiscard]] bool GfxWorldReleaseSubtree(GfxWorld* a_pWorld, GfxSector* a_pRoot)
 {
     GfxWorldReadTearsDown(a_pWorld);
-    GfxSectorWalk(a_pRoot, [](GfxWorldSector* a_pSector) {
+    const oCLifeGuard oWorld(a_pWorld->m_oLife);
+    GfxSectorWalk(a_pRoot, [&oWorld](GfxWorldSector* a_pSector) {
         GfxWorldSectorReleaseContents(a_pSector, true);
+        if (!oWorld.IsAlive())
+            return false;
         a_pSector->m_iType = GfxSectorFreeOnly;
         return true;
     });
+    return oWorld.IsAlive();
 }
 
 GfxPlaneSector* GfxWorldReadPlaneSector(SGfxWorldReader& a_rReader, std::int32_t a_iDepth)
@@ -307,7 +325,8 @@ GfxPlaneSector* GfxWorldReadPlaneSector(SGfxWorldReader& a_rReader, std::int32_t
     pPlane->m_pRight = GfxWorldReadSector(a_rReader, oStruct.m_iRightIsWorldSector != 0, a_iDepth + 1);
     if (!pPlane->m_pRight)
     {
-        GfxWorldReleaseSubtree(a_rReader.m_pWorld, pPlane->m_pLeft);
+        if (!GfxWorldReleaseSubtree(a_rReader.m_pWorld, pPlane->m_pLeft))
+            return nullptr;
         pPlane->m_iType = GfxSectorFreeOnly;
         return nullptr;
     }
@@ -522,15 +541,18 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
         GfxErrorSetCode(E_GFX_NOMEM);
         return nullptr;
     }
-    SGfxWorldReader oReader{a_pStream, nullptr, {pBlock, pBlock + uRecords, pBlock + uRecords, pBlock + uBlock}, iSets};
+    SGfxWorldReader oReader{a_pStream, nullptr, {pBlock, pBlock + uRecords, pBlock + uRecords, pBlock + uBlock}, iSets, nullptr};
     auto* pWorld = static_cast<GfxWorld*>(oReader.m_oCursor.TakeRecord(std::size_t(g_oGfxWorldRegistry.m_iSize)));
     oReader.m_pWorld = pWorld;
-    pWorld->m_oObject = GfxObject{GfxObjectTypeWorld, 0, 0, GfxWorldPrivateOneBlock, nullptr};
+    pWorld->m_oObject =
+        GfxObject{GfxObjectTypeWorld, 0, 0, std::uint8_t(GfxWorldPrivateOneBlock | GfxWorldPrivateBeingRead), nullptr};
     pWorld->m_uFlags = oStruct.m_uFormat;
     pWorld->m_iRenderOrder = 2;
     pWorld->m_vOrigin = GfxVector3{-oStruct.m_afMinusOrigin[0], -oStruct.m_afMinusOrigin[1], -oStruct.m_afMinusOrigin[2]};
     GfxMaterialListInit(&pWorld->m_oMaterials);
     new (&pWorld->m_oLife) oCLifeAnchor;
+    const oCLifeGuard oWorldLife(pWorld->m_oLife);
+    oReader.m_pWorldLife = &oWorldLife;
     GfxLinkInit(&pWorld->m_oModels);
     GfxLinkInit(&pWorld->m_oLocalLights);
     GfxLinkInit(&pWorld->m_oGlobalLights);
@@ -539,17 +561,29 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_iTexCoordSetCount = iSets;
     GfxWorldRegister(pWorld, std::uint32_t(uBlock));
-    // Before the world's own slots are constructed a failure only releases
-    // the sectors and the list.
+    // Before the world's own slots are constructed a failure takes out the
+    // members a call out of the read gave the world (marked torn down, it
+    // takes no new one), releases the list and frees the block: data a
+    // callback gave a sector already released names no slot of it, and no
+    // guard stands on its anchors.
     const auto FailEarly = [&]() -> GfxWorld* {
+        GfxWorldReadTearsDown(pWorld);
+        GfxWorldTakeOutMembers(pWorld);
         GfxWorldUnregister(pWorld);
         GfxMaterialListDestroy(&pWorld->m_oMaterials);
+        pWorld->m_oLife.Invalidate();
+        GfxResArenaDisownWithin(pBlock, std::size_t(uBlock));
         GfxFree(pBlock);
+        return nullptr;
+    };
+    // Once its slots are constructed, the world goes as a destroyed one does.
+    const auto FailWhole = [&]() -> GfxWorld* {
+        GfxWorldTearDown(pWorld);
         return nullptr;
     };
     std::uint32_t uListVersion = 0;
     if (!GfxWorldFindChunk(a_pStream, GfxChunkMaterialList, nullptr, &uListVersion)
-        || !GfxMaterialListStreamRead(a_pStream, &pWorld->m_oMaterials))
+        || !GfxMaterialListStreamRead(a_pStream, &pWorld->m_oMaterials) || oReader.WorldGone())
         return FailEarly();
     pWorld->m_pRoot = GfxWorldReadSector(oReader, oStruct.m_iRootIsWorldSector != 0, 1);
     if (!pWorld->m_pRoot)
@@ -563,22 +597,20 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
         GfxMaterialSetTexture(pWorld->m_oMaterials.m_ppMaterials[i], pWorld->m_oMaterials.m_ppMaterials[i]->m_pTexture);
     if (!GfxRegistryConstruct(&g_oGfxWorldRegistry, pWorld))
     {
-        GfxWorldReleaseSubtree(pWorld, pWorld->m_pRoot);
+        if (!GfxWorldReleaseSubtree(pWorld, pWorld->m_pRoot))
+            return nullptr;
         return FailEarly();
     }
+    if (oReader.WorldGone())
+        return FailWhole();
     s_auGfxWorldPending[0] = s_auGfxWorldPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld))
-    {
-        GfxWorldDestroy(pWorld);
-        return nullptr;
-    }
+    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld) || oReader.WorldGone())
+        return FailWhole();
     if (s_auGfxWorldPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldRegistry, s_auGfxWorldPending[0], pWorld, s_auGfxWorldPending[1]);
-    if (!GfxWorldBuildSectorMeshes(pWorld))
-    {
-        GfxWorldDestroy(pWorld);
-        return nullptr;
-    }
+    if (oReader.WorldGone() || !GfxWorldBuildSectorMeshes(pWorld))
+        return FailWhole();
+    pWorld->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxWorldPrivateBeingRead);
     return pWorld;
 }
 

@@ -109,6 +109,11 @@ inline bool GfxWorldIsBeingDestroyed(const GfxWorld* a_pWorld)
 {
     return a_pWorld && (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateBeingDestroyed);
 }
+// Set while GfxWorldStreamRead builds the world: a destroy from one of its
+// call outs (an extension's constructor, a chunk reader, a rights callback)
+// ends the world's life at once and leaves the block to the read, which
+// frees it when that call returns and answers null.
+inline constexpr std::uint8_t GfxWorldPrivateBeingRead = 0x04;
 inline constexpr std::uint32_t GfxWorldSplitValues = 0x40000000;
 inline constexpr std::uint32_t GfxWorldInstancing = 0x02000000;
 inline constexpr std::uint32_t GfxChunkWorldSector = 0x09;
@@ -154,10 +159,14 @@ void* GfxWorldSectorStreamReadStruct(GfxStream* a_pStream, void* a_pOut44, std::
 // --- World list, lifetime, upkeep -----------------------------------------------------
 
 void GfxWorldRegister(GfxWorld* a_pWorld, std::uint32_t a_uBlockSize);
-void GfxWorldUnregister(GfxWorld* a_pWorld);
+// The block size it was registered with (0 when it was not).
+std::uint32_t GfxWorldUnregister(GfxWorld* a_pWorld);
 GfxWorld* GfxWorldSectorGetWorld(const GfxWorldSector* a_pSector);
 // One world sector over the box.
 GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox);
+// 0, refused, while the world is being destroyed (a callback of its
+// teardown). A world being read has its life ended (1) and is freed by its
+// read when the call out under way returns.
 int GfxWorldDestroy(GfxWorld* a_pWorld);
 GfxWorld* GfxWorldComputeSectorRegions(GfxWorld* a_pWorld);
 int GfxWorldComputeBoundingBox(GfxWorld* a_pWorld, GfxBBox* a_pBox);

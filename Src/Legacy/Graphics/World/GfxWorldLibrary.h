@@ -69,6 +69,15 @@ GfxWorldListModule* GfxWorldListModuleGet();
 void* GfxWorldListModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
 void* GfxWorldListModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
 
+// The library's own: the whole destruction, whatever the world's marks say: its members taken
+// out, its sectors and slots released, its memory freed (GfxWorldDestroy
+// past its refusals; the read's own teardown of a world it built).
+void GfxWorldTearDown(GfxWorld* a_pWorld);
+// Every member of the world leaves it as its removal does (a removal may
+// call out); the first step of GfxWorldTearDown, and of a failed read's
+// release of a world a callback gave members.
+void GfxWorldTakeOutMembers(GfxWorld* a_pWorld);
+
 // Offsets of the world slots (0x509) of cameras, atomics, models and lights,
 // -1 before the attach.
 struct GfxWorldSlotOffsets

@@ -62,6 +62,9 @@ void GfxWorldDestroySeparateTree(GfxSector* a_pRoot)
             auto* pWorldSector = reinterpret_cast<GfxWorldSector*>(pSector);
             GfxWorldSectorReleaseContents(pWorldSector, true);
             GfxWorldSectorFreeArrays(pWorldSector);
+            // Data a callback of that release gave a sector released before
+            // names no slot of the freed record.
+            GfxResArenaDisownWithin(pWorldSector, std::size_t(g_oGfxWorldSectorRegistry.m_iSize));
         }
         else if (pSector->m_iType >= 0)
         {
@@ -93,21 +96,23 @@ void GfxWorldRegister(GfxWorld* a_pWorld, std::uint32_t a_uBlockSize)
     GfxLinkAddFront(&pModule->m_oWorlds, &pEntry->m_oLink);
 }
 
-void GfxWorldUnregister(GfxWorld* a_pWorld)
+std::uint32_t GfxWorldUnregister(GfxWorld* a_pWorld)
 {
     GfxWorldListModule* pModule = GfxWorldListModuleGet();
     if (!pModule)
-        return;
+        return 0;
     for (GfxLink* pLink = pModule->m_oWorlds.m_pNext; pLink != &pModule->m_oWorlds; pLink = pLink->m_pNext)
     {
         GfxWorldListEntry* pEntry = GfxWorldEntryOfLink(pLink);
         if (pEntry->m_pWorld == a_pWorld)
         {
+            const std::uint32_t uBlockSize = pEntry->m_uBlockSize;
             GfxLinkRemove(pLink);
             GfxFreeListFree(pModule->m_pEntries, pEntry);
-            return;
+            return uBlockSize;
         }
     }
+    return 0;
 }
 
 GfxWorld* GfxWorldSectorGetWorld(const GfxWorldSector* a_pSector)
@@ -314,6 +319,11 @@ void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
 }
 } // namespace
 
+void GfxWorldTakeOutMembers(GfxWorld* a_pWorld)
+{
+    GfxWorldTakeOutObjects(a_pWorld);
+}
+
 int GfxWorldDestroy(GfxWorld* a_pWorld)
 {
     if (!a_pWorld)
@@ -326,23 +336,49 @@ int GfxWorldDestroy(GfxWorld* a_pWorld)
         GfxErrorSet(&oError);
         return 0;
     }
+    // A call out of its read: the world's life ends now (the read's guard
+    // sees it), it takes no new member, and the read frees it.
+    if (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateBeingRead)
+    {
+        a_pWorld->m_oObject.m_uPrivateFlags |= GfxWorldPrivateBeingDestroyed;
+        a_pWorld->m_oLife.Invalidate();
+        return 1;
+    }
+    GfxWorldTearDown(a_pWorld);
+    return 1;
+}
+
+void GfxWorldTearDown(GfxWorld* a_pWorld)
+{
     a_pWorld->m_oObject.m_uPrivateFlags |= GfxWorldPrivateBeingDestroyed; // it takes no new member
     a_pWorld->m_oLife.Invalidate(); // walks of its lists under way end at once
     GfxWorldTakeOutObjects(a_pWorld);
-    GfxWorldUnregister(a_pWorld);
+    const std::uint32_t uBlockSize = GfxWorldUnregister(a_pWorld);
     GfxWorldFreeSectorMeshes(a_pWorld);
     GfxMaterialListDestroy(&a_pWorld->m_oMaterials);
     if (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock)
-        GfxSectorWalk(a_pWorld->m_pRoot, [](GfxWorldSector* a_pSector) {
+    {
+        // The sectors' releases call out; a destruction of the world from
+        // there is refused, so its life, guarded here, holds: were it to end,
+        // whoever ended it would finish the world, and nothing more is
+        // touched here.
+        const oCLifeGuard oWorld(a_pWorld->m_oLife);
+        GfxSectorWalk(a_pWorld->m_pRoot, [&oWorld](GfxWorldSector* a_pSector) {
             GfxWorldSectorReleaseContents(a_pSector, true);
-            return true;
+            return oWorld.IsAlive();
         });
+        if (!oWorld.IsAlive())
+            return;
+    }
     else
         GfxWorldDestroySeparateTree(a_pWorld->m_pRoot);
     a_pWorld->m_pRoot = nullptr;
     GfxRegistryDestruct(&g_oGfxWorldRegistry, a_pWorld);
+    // Data a callback gave a sector already released (or one an extension's
+    // destructor gave one) names no slot of the freed block.
+    if (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock)
+        GfxResArenaDisownWithin(a_pWorld, uBlockSize);
     GfxFree(a_pWorld); // a read world's block starts with the world
-    return 1;
 }
 
 // --- Upkeep -----------------------------------------------------------------------------
