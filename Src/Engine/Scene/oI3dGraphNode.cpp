@@ -675,7 +675,18 @@ bool oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 
 oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
 {
-    assert(a_pObject && a_pObject->m_pNode == this);
+    assert(a_pObject && oListNodeOf<0>(a_pObject).GetList() == &m_lObjects);
+    if (a_pObject->m_pNode != this)
+    {
+        // Its leaving is under way: its node hook ran (the object left the
+        // graph before) and a handler of it takes it again (deletes this
+        // node, takes every object off it). It is only unlinked; the take
+        // under way learns it by the object's place.
+        oI3dObject* pNext = oListNodeOf<0>(a_pObject).m_pNext;
+        oUnlinkListNode<0>(m_lObjects, a_pObject);
+        a_pObject->m_oListEntry.Invalidate();
+        return pNext;
+    }
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     // The object leaves the graph it is in; a listener that moved the node
     // into another graph meanwhile made it join that one, which it leaves

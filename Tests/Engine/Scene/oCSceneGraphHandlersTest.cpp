@@ -781,9 +781,9 @@ TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatG
 
 // --- every object taken off a node while the detach hooks act
 
-// The objects of the test alive (each notes itself), each with a hook that
-// runs its action (at every leave of the graph while it has one; the node
-// is in a graph, so at every detach).
+// The objects of the test alive (each notes itself), each with hooks that
+// run their action (at every leave of the graph while it has one, the node
+// being in a graph: at every detach; or at every leave of the node).
 struct oSSgTakeWorld
 {
     std::vector<oI3dObject*> m_vpAlive;
@@ -805,8 +805,17 @@ public:
         if (fnAct)
             fnAct(*this);
     }
+    // Its node hook: the object left the graph and is still on the list.
+    void OnDetachFromNode() override
+    {
+        oI3dObject::OnDetachFromNode();
+        const std::function<void(oCSgDetachHookObject&)> fnAct = m_fnOnNodeLeave;
+        if (fnAct)
+            fnAct(*this);
+    }
     oSSgTakeWorld& m_rWorld;
     std::function<void(oCSgDetachHookObject&)> m_fnOnDetach;
+    std::function<void(oCSgDetachHookObject&)> m_fnOnNodeLeave;
 };
 
 TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLetsTheTakingEnd)
@@ -820,6 +829,9 @@ TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLets
         RebuildsTheNextInItsStorage,
         AttachesOneAtEveryDetach,
         DeletesTheNode,
+        DeletesTheNodeAtItsNodeLeave,
+        TakesEveryObjectAgainAtItsNodeLeave,
+        DeletesItselfAtItsNodeLeave,
     };
     struct oSCase
     {
@@ -836,6 +848,9 @@ TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLets
         {"rebuilds the next in its storage", oEDo::RebuildsTheNextInItsStorage, 3, 0},
         {"attaches one at every detach", oEDo::AttachesOneAtEveryDetach, -1, 0},
         {"deletes the node", oEDo::DeletesTheNode, 0, 0},
+        {"deletes the node at its node leave", oEDo::DeletesTheNodeAtItsNodeLeave, 0, 0},
+        {"takes every object again at its node leave", oEDo::TakesEveryObjectAgainAtItsNodeLeave, 3, 0},
+        {"deletes itself at its node leave", oEDo::DeletesItselfAtItsNodeLeave, 2, 0},
     };
     // The hook that attaches at every detach stops by itself there, so that
     // a taking without a bound ends too.
@@ -873,6 +888,7 @@ TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLets
             const auto fnOnce = [&](oCSgDetachHookObject& a_rObject)
             {
                 a_rObject.m_fnOnDetach = nullptr;
+                a_rObject.m_fnOnNodeLeave = nullptr;
                 switch (c.m_eDo)
                 {
                 case oEDo::Nothing:
@@ -892,14 +908,24 @@ TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLets
                     EXPECT_NE(pNode->AttachObject(new (pNext) oCSgDetachHookObject(oWorld)), nullptr);
                     break;
                 case oEDo::DeletesTheNode:
+                case oEDo::DeletesTheNodeAtItsNodeLeave:
                     bNodeAlive = false;
                     delete pNode;
+                    break;
+                case oEDo::DeletesItselfAtItsNodeLeave:
+                    delete &a_rObject;
+                    break;
+                case oEDo::TakesEveryObjectAgainAtItsNodeLeave:
+                    EXPECT_TRUE(bDelete ? pNode->DeleteAllObjects() : pNode->DetachAllObjects());
                     break;
                 }
             };
             if (c.m_eDo == oEDo::AttachesOneAtEveryDetach)
                 for (oCSgDetachHookObject* pObject : apObjects)
                     pObject->m_fnOnDetach = fnAttachAtEvery;
+            else if (c.m_eDo == oEDo::DeletesTheNodeAtItsNodeLeave || c.m_eDo == oEDo::TakesEveryObjectAgainAtItsNodeLeave ||
+                     c.m_eDo == oEDo::DeletesItselfAtItsNodeLeave)
+                pFirst->m_fnOnNodeLeave = fnOnce;
             else
                 pFirst->m_fnOnDetach = fnOnce;
             testing::internal::CaptureStderr();
