@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -627,6 +628,8 @@ void oI3dGraphNode::ResetGraphLinks()
 oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && !a_pObject->m_pNode && "an object is attached to one node at most");
+    if (m_bTakesNoObject)
+        return nullptr;
     oPushListNodeFront<0>(m_lObjects, a_pObject);
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     a_pObject->OnAttachToNode(this);
@@ -658,7 +661,7 @@ void oI3dGraphNode::SetGraphicObjectFactory(oFnGraphicObjectFactory a_pfnFactory
 oI3dObject* oI3dGraphNode::CreateGraphicObject()
 {
     const oFnGraphicObjectFactory pfnFactory = g_pfnGraphicObjectFactory.load();
-    return pfnFactory ? AttachObject(pfnFactory()) : nullptr;
+    return pfnFactory && !m_bTakesNoObject ? AttachObject(pfnFactory()) : nullptr;
 }
 
 bool oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
@@ -672,7 +675,18 @@ bool oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 
 oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
 {
-    assert(a_pObject && a_pObject->m_pNode == this);
+    assert(a_pObject && oListNodeOf<0>(a_pObject).GetList() == &m_lObjects);
+    if (a_pObject->m_pNode != this)
+    {
+        // Its leaving is under way: its node hook ran (the object left the
+        // graph before) and a handler of it takes it again (deletes this
+        // node, takes every object off it). It is only unlinked; the take
+        // under way learns it by the object's place.
+        oI3dObject* pNext = oListNodeOf<0>(a_pObject).m_pNext;
+        oUnlinkListNode<0>(m_lObjects, a_pObject);
+        a_pObject->m_oListEntry.Invalidate();
+        return pNext;
+    }
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     // The object leaves the graph it is in; a listener that moved the node
     // into another graph meanwhile made it join that one, which it leaves
@@ -703,13 +717,38 @@ oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
     return pNext;
 }
 
+namespace
+{
+// Counts a take of DetachAllObjects or DeleteAllObjects: past the objects
+// there at the start and the bound, one error line, and the node takes no
+// new object (so the takes end).
+void oCountObjectTake(uint32_t& a_ruTakesLeft, bool& a_rbTakesNoObject)
+{
+    if (a_ruTakesLeft > 0)
+    {
+        --a_ruTakesLeft;
+        return;
+    }
+    if (!a_rbTakesNoObject)
+        std::fprintf(stderr, "Scene: the hooks of a node's object removal kept attaching objects; it takes no more\n");
+    a_rbTakesNoObject = true;
+}
+} // namespace
+
 bool oI3dGraphNode::DetachAllObjects()
 {
     const oCGraphEditWatch oWatch(this, nullptr);
     const oCLifeGuard oThis(m_oLife);
+    const bool bTookNoObject = m_bTakesNoObject;
+    uint32_t uTakesLeft = m_lObjects.m_uCount + MaxObjectsAttachedMeanwhile;
     // Null from a detach: the list is read again, unless this node went.
     while (oThis.IsAlive() && m_lObjects.m_uCount)
+    {
+        oCountObjectTake(uTakesLeft, m_bTakesNoObject);
         (void)TakeObject(m_lObjects.m_pFirst);
+    }
+    if (oThis.IsAlive())
+        m_bTakesNoObject = bTookNoObject;
     return oWatch.Intact();
 }
 
@@ -717,8 +756,11 @@ bool oI3dGraphNode::DeleteAllObjects()
 {
     const oCGraphEditWatch oWatch(this, nullptr);
     const oCLifeGuard oThis(m_oLife);
+    const bool bTookNoObject = m_bTakesNoObject;
+    uint32_t uTakesLeft = m_lObjects.m_uCount + MaxObjectsAttachedMeanwhile;
     while (oThis.IsAlive() && m_lObjects.m_uCount)
     {
+        oCountObjectTake(uTakesLeft, m_bTakesNoObject);
         oI3dObject* pObject = m_lObjects.m_pFirst;
         // Null: a hook took the leaving over (it detached the object, so it
         // holds it now, or deleted it) or deleted this node. An object whose
@@ -726,6 +768,8 @@ bool oI3dGraphNode::DeleteAllObjects()
         if (TakeObject(pObject) && !pObject->m_bDeleting)
             delete pObject;
     }
+    if (oThis.IsAlive())
+        m_bTakesNoObject = bTookNoObject;
     return oWatch.Intact();
 }
 

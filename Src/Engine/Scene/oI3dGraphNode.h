@@ -134,7 +134,9 @@ public:
 
     // --- objects (a node owns what is attached to it)
     // Returns the object; null when a hook or a graph listener detached or
-    // deleted it meanwhile (or destroyed the graph, and the node with it).
+    // deleted it meanwhile (or destroyed the graph, and the node with it),
+    // and while a DetachAllObjects or DeleteAllObjects past its bound takes
+    // no new object (the object is not attached: the caller keeps it).
     [[nodiscard]] oI3dObject* AttachObject(oI3dObject* a_pObject);
     // The object leaves the graph and the node. False when a hook or a
     // listener deleted the node or destroyed the graph it was in meanwhile
@@ -144,10 +146,15 @@ public:
     // then (by a hook, which only its owner allows).
     [[nodiscard]] bool DetachObject(oI3dObject* a_pObject);
     // Detach or delete every object (false: this node or its graph went).
+    // An object the hooks or listeners attach meanwhile is taken too; past
+    // MaxObjectsAttachedMeanwhile takes beyond the objects there at the
+    // start (one error line) the node takes no new object until the walk
+    // ends, so a hook that attaches one at every detach lets it end.
     [[nodiscard]] bool DetachAllObjects();
     [[nodiscard]] bool DeleteAllObjects();
+    static constexpr uint32_t MaxObjectsAttachedMeanwhile = 64;
     // A new graphic object attached to this node; null while no factory is
-    // set. The graphic object belongs to the render resources above this
+    // set, and while the node takes no new object. The graphic object belongs to the render resources above this
     // library, which set the factory when they start.
     oI3dObject* CreateGraphicObject();
     using oFnGraphicObjectFactory = oI3dObject* (*)();
@@ -218,6 +225,9 @@ protected:
     // node's end runs) unlinks the node without deleting it again.
     bool m_bDeleting = false;
     bool m_bOwnedByMember = false;
+    // Set by a DetachAllObjects or DeleteAllObjects past its bound:
+    // AttachObject and CreateGraphicObject attach nothing.
+    bool m_bTakesNoObject = false;
 
     // Whether the graph is inside its update (then transforms do not mark).
     bool IsGraphUpdating() const;

@@ -16,6 +16,11 @@ oI3dObject::~oI3dObject()
     m_bDeleting = true;
     while (m_pNode)
         (void)m_pNode->DetachObject(this);
+    // Deleted by its node hook (or a handler of it): its leaving is under
+    // way, it is off the graph and no longer names its node, but still on
+    // the node's list, which keeps no freed object.
+    if (oCTNodeList<oI3dObject, 0>* pList = oListNodeOf<0>(static_cast<oI3dObject*>(this)).GetList())
+        oUnlinkListNode<0>(*pList, static_cast<oI3dObject*>(this));
 }
 
 bool oI3dObject::ComputeWantedVisibility() const

@@ -1,6 +1,7 @@
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 #include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -496,18 +498,33 @@ void oCQ1GraphicSynchronisation::SynchroniseNode(CSGLeaf* a_pLeaf, float a_fLook
         const bool bOriginalShows = !IsExactly(a_fLook, 1.0f);
         const bool bRemasterShows = !IsExactly(a_fLook, 0.0f);
         const bool bDrawn = a_pLeaf->IsVisibleThisFrame();
-        for (std::uint32_t i = 0; i < pNodeData->m_vObjects.size(); ++i)
+        // The entries there now, each by its anchor: the graph's listeners
+        // told of a show or hide may remove meshes (passed over, also when
+        // another entry is built in the storage of one), add some (they
+        // wait for the next frame), delete objects (their entries go) or
+        // end the data (its leaf's subtree waits for the next frame).
+        const std::uint32_t uCount = pNodeData->GetObjectCount();
+        std::vector<const oCLifeAnchor*> vpEntries(uCount);
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            vpEntries[i] = &pNodeData->EntryAnchor(i);
+        const auto Place = [](const oCLifeAnchor& a_rEntry) -> const oCLifeAnchor& { return a_rEntry; };
+        const auto Visit = [&](const oCLifeAnchor& a_rEntry)
         {
-            const int iLook = i < pNodeData->m_vLooks.size() ? pNodeData->m_vLooks[i] : 0;
+            const oCLifeGuard oEntry(a_rEntry);
+            pNodeData->ForgetDeletedObjects();
+            if (!oEntry.IsAlive())
+                return true;
+            const std::size_t i = pNodeData->IndexOfEntry(&a_rEntry);
+            const int iLook = pNodeData->m_vLooks[i];
             const bool bVisible = (iLook == 0 && bOriginalShows) || (iLook == 1 && bRemasterShows);
-            // The graph's listeners told of the attach or detach may end
-            // the data (its leaf's subtree waits for the next frame) or
-            // take entries out.
-            if (i < pNodeData->m_vMeshes.size() && !pNodeData->SetMeshVisible(pNodeData->m_vMeshes[i].Get(), bVisible))
-                return;
-            if (bVisible && bDrawn && pAnimated && i < pNodeData->m_vObjects.size())
-                CopyPose(*pNodeData, i, *pAnimated);
-        }
+            if (!pNodeData->SetMeshVisible(pNodeData->m_vMeshes[i].Get(), bVisible))
+                return false;
+            if (bVisible && bDrawn && pAnimated && oEntry.IsAlive())
+                CopyPose(*pNodeData, std::uint32_t(pNodeData->IndexOfEntry(&a_rEntry)), *pAnimated);
+            return true;
+        };
+        if (!oWalkLifeGuarded(vpEntries.data(), uCount, rNode.GetLifeAnchor(), Place, Visit))
+            return;
     }
     else
     {

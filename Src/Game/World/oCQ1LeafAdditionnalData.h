@@ -126,6 +126,11 @@ public:
     std::uint32_t GetObjectCount() const { return std::uint32_t(m_vObjects.size()); }
     // -1 when the node does not hold the geometry.
     int FindMesh(const oCGeometry* a_pGeometry) const;
+    // Entry i's anchor: it ends when the entry leaves the lists (its mesh
+    // removed, its object forgotten, the Detach) and with the data.
+    const oCLifeAnchor& EntryAnchor(std::size_t a_uIndex) const { return *m_vpEntries[a_uIndex]; }
+    // The index of the entry of that anchor (which must be there).
+    std::size_t IndexOfEntry(const oCLifeAnchor* a_pEntry) const;
 
     std::vector<oCGraphic3dObject*> m_vObjects;
     std::vector<oCTResourcePtr<oCGeometry>> m_vMeshes;
@@ -142,8 +147,6 @@ protected:
 private:
     // Takes entry i out of every list (its object is not deleted here).
     void EraseEntry(std::size_t a_uIndex);
-    // The index of the entry of that anchor (which must be there).
-    std::size_t IndexOfEntry(const oCLifeAnchor* a_pEntry) const;
 
     // One anchor per entry, parallel to the lists and ended with the entry:
     // AddMesh tells by it whether its entry outlived the attach.

@@ -199,6 +199,10 @@ bool oCQ1LegacySceneMirror::AddModels(CSGLeaf* a_pLeaf, oCQ1NodeAdditionnalData&
     auto* pNode = dynamic_cast<CNode*>(a_pLeaf);
     if (!pNode)
         return true;
+    // Nothing is told while the legacy list is walked: the data is new, its
+    // node is in no graph (no listener, no graph hook runs) and the graphic
+    // objects have no node attach hook of their own, so nothing can change
+    // the list (the answers are acted on all the same).
     std::uint32_t uSteps = 0;
     for (CGeometry* pGeometry = pNode->m_pGeometries;
          pGeometry && uSteps++ < CKLoadingManager::MaxLevelObjects; pGeometry = pGeometry->m_pNext)

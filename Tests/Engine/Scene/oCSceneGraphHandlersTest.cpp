@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -776,5 +777,185 @@ TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatG
         delete pA;
         delete pB;
     }
+}
+
+// --- every object taken off a node while the detach hooks act
+
+// The objects of the test alive (each notes itself), each with hooks that
+// run their action (at every leave of the graph while it has one, the node
+// being in a graph: at every detach; or at every leave of the node).
+struct oSSgTakeWorld
+{
+    std::vector<oI3dObject*> m_vpAlive;
+};
+
+class oCSgDetachHookObject : public oI3dObject
+{
+public:
+    explicit oCSgDetachHookObject(oSSgTakeWorld& a_rWorld) : m_rWorld(a_rWorld) { m_rWorld.m_vpAlive.push_back(this); }
+    ~oCSgDetachHookObject() override
+    {
+        std::erase(m_rWorld.m_vpAlive, static_cast<oI3dObject*>(this));
+    }
+    void OnDetachFromGraph() override
+    {
+        oI3dObject::OnDetachFromGraph();
+        // The action may delete this object: nothing of it is read after.
+        const std::function<void(oCSgDetachHookObject&)> fnAct = m_fnOnDetach;
+        if (fnAct)
+            fnAct(*this);
+    }
+    // Its node hook: the object left the graph and is still on the list.
+    void OnDetachFromNode() override
+    {
+        oI3dObject::OnDetachFromNode();
+        const std::function<void(oCSgDetachHookObject&)> fnAct = m_fnOnNodeLeave;
+        if (fnAct)
+            fnAct(*this);
+    }
+    oSSgTakeWorld& m_rWorld;
+    std::function<void(oCSgDetachHookObject&)> m_fnOnDetach;
+    std::function<void(oCSgDetachHookObject&)> m_fnOnNodeLeave;
+};
+
+TEST(oCSceneGraphHandlers, WhatTheDetachHooksDoWhileANodesObjectsAreTakenOffLetsTheTakingEnd)
+{
+    enum class oEDo
+    {
+        Nothing,
+        DetachesTheNext,
+        DeletesTheNext,
+        AttachesOne,
+        RebuildsTheNextInItsStorage,
+        AttachesOneAtEveryDetach,
+        DeletesTheNode,
+        DeletesTheNodeAtItsNodeLeave,
+        TakesEveryObjectAgainAtItsNodeLeave,
+        DeletesItselfAtItsNodeLeave,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEDo m_eDo;
+        int m_iAliveDetached; // objects alive after DetachAllObjects (-1: not counted)
+        int m_iAliveDeleted;  // after DeleteAllObjects
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEDo::Nothing, 3, 0},
+        {"detaches the next", oEDo::DetachesTheNext, 3, 1},
+        {"deletes the next", oEDo::DeletesTheNext, 2, 0},
+        {"attaches one", oEDo::AttachesOne, 4, 0},
+        {"rebuilds the next in its storage", oEDo::RebuildsTheNextInItsStorage, 3, 0},
+        {"attaches one at every detach", oEDo::AttachesOneAtEveryDetach, -1, 0},
+        {"deletes the node", oEDo::DeletesTheNode, 0, 0},
+        {"deletes the node at its node leave", oEDo::DeletesTheNodeAtItsNodeLeave, 0, 0},
+        {"takes every object again at its node leave", oEDo::TakesEveryObjectAgainAtItsNodeLeave, 3, 0},
+        {"deletes itself at its node leave", oEDo::DeletesItselfAtItsNodeLeave, 2, 0},
+    };
+    // The hook that attaches at every detach stops by itself there, so that
+    // a taking without a bound ends too.
+    constexpr uint32_t uSelfStop = 1000;
+    for (const bool bDelete : {false, true})
+        for (const oSCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(bDelete ? "deletes: " : "detaches: ") + c.m_pWhat);
+            oSSgTakeWorld oWorld;
+            oCSceneGraph oGraph;
+            auto* pNode = new oCBasic3dGraphNode();
+            ASSERT_TRUE(oGraph.AddNode(pNode));
+            oCSgDetachHookObject* apObjects[3];
+            for (oCSgDetachHookObject*& rpObject : apObjects)
+            {
+                rpObject = new oCSgDetachHookObject(oWorld);
+                ASSERT_NE(pNode->AttachObject(rpObject), nullptr);
+            }
+            // Taken from the front: the last attached is the first taken.
+            oCSgDetachHookObject* const pFirst = apObjects[2];
+            oCSgDetachHookObject* const pNext = apObjects[1];
+            bool bNodeAlive = true;
+            uint32_t uAttached = 0;
+            std::function<void(oCSgDetachHookObject&)> fnAttachAtEvery;
+            fnAttachAtEvery = [&](oCSgDetachHookObject&)
+            {
+                if (uAttached == uSelfStop)
+                    return;
+                ++uAttached;
+                auto* pAdded = new oCSgDetachHookObject(oWorld);
+                pAdded->m_fnOnDetach = fnAttachAtEvery;
+                if (!pNode->AttachObject(pAdded))
+                    delete pAdded; // refused: still the hook's
+            };
+            const auto fnOnce = [&](oCSgDetachHookObject& a_rObject)
+            {
+                a_rObject.m_fnOnDetach = nullptr;
+                a_rObject.m_fnOnNodeLeave = nullptr;
+                switch (c.m_eDo)
+                {
+                case oEDo::Nothing:
+                case oEDo::AttachesOneAtEveryDetach:
+                    break;
+                case oEDo::DetachesTheNext:
+                    EXPECT_TRUE(pNode->DetachObject(pNext));
+                    break;
+                case oEDo::DeletesTheNext:
+                    delete pNext;
+                    break;
+                case oEDo::AttachesOne:
+                    EXPECT_NE(pNode->AttachObject(new oCSgDetachHookObject(oWorld)), nullptr);
+                    break;
+                case oEDo::RebuildsTheNextInItsStorage:
+                    pNext->~oCSgDetachHookObject();
+                    EXPECT_NE(pNode->AttachObject(new (pNext) oCSgDetachHookObject(oWorld)), nullptr);
+                    break;
+                case oEDo::DeletesTheNode:
+                case oEDo::DeletesTheNodeAtItsNodeLeave:
+                    bNodeAlive = false;
+                    delete pNode;
+                    break;
+                case oEDo::DeletesItselfAtItsNodeLeave:
+                    delete &a_rObject;
+                    break;
+                case oEDo::TakesEveryObjectAgainAtItsNodeLeave:
+                    EXPECT_TRUE(bDelete ? pNode->DeleteAllObjects() : pNode->DetachAllObjects());
+                    break;
+                }
+            };
+            if (c.m_eDo == oEDo::AttachesOneAtEveryDetach)
+                for (oCSgDetachHookObject* pObject : apObjects)
+                    pObject->m_fnOnDetach = fnAttachAtEvery;
+            else if (c.m_eDo == oEDo::DeletesTheNodeAtItsNodeLeave || c.m_eDo == oEDo::TakesEveryObjectAgainAtItsNodeLeave ||
+                     c.m_eDo == oEDo::DeletesItselfAtItsNodeLeave)
+                pFirst->m_fnOnNodeLeave = fnOnce;
+            else
+                pFirst->m_fnOnDetach = fnOnce;
+            testing::internal::CaptureStderr();
+            const bool bStands = bDelete ? pNode->DeleteAllObjects() : pNode->DetachAllObjects();
+            const std::string sErrors = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(bStands, bNodeAlive);
+            EXPECT_LT(uAttached, uSelfStop) << "the taking ended by its bound";
+            const size_t uLines = size_t(std::count(sErrors.begin(), sErrors.end(), '\n'));
+            EXPECT_EQ(uLines, c.m_eDo == oEDo::AttachesOneAtEveryDetach ? 1u : 0u) << sErrors;
+            const int iAlive = bDelete ? c.m_iAliveDeleted : c.m_iAliveDetached;
+            if (iAlive >= 0)
+                EXPECT_EQ(oWorld.m_vpAlive.size(), size_t(iAlive));
+            for (oI3dObject* pObject : oWorld.m_vpAlive)
+            {
+                EXPECT_EQ(pObject->GetNode(), nullptr);
+                EXPECT_EQ(pObject->GetGraph(), nullptr);
+            }
+            if (bNodeAlive)
+            {
+                EXPECT_TRUE(pNode->GetObjects().IsEmpty());
+                oSgHandlersExpectConsistent(oGraph, {}, c.m_pWhat);
+                // The node takes objects again once the taking ended.
+                auto* pAfter = new oCSgDetachHookObject(oWorld);
+                EXPECT_EQ(pNode->AttachObject(pAfter), pAfter);
+                if (pAfter->GetNode() != pNode)
+                    delete pAfter;
+                delete pNode; // with what it carries
+            }
+            while (!oWorld.m_vpAlive.empty())
+                delete oWorld.m_vpAlive.back();
+        }
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
@@ -14,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace
@@ -206,6 +211,148 @@ TEST_F(oCQ1GraphicSyncTest, AHiddenNodeKeepsItsTransformOnlyWhenItCarriesGeometr
         EXPECT_EQ(pData->m_oNode.GetTranslation(), v3Expected) << "geometry " << bGeometry;
         EXPECT_FALSE(pData->m_oNode.IsEnabled());
         oNode.Clear();
+    }
+}
+
+// The graph's listeners told of the first hide of a frame act on the
+// node's data: each entry there at the start is hidden once in that frame,
+// one that left is passed over (also when its mesh comes back as a new
+// entry), one added waits for the next frame, and the data's end ends the
+// frame's walk over it.
+TEST_F(oCQ1GraphicSyncTest, WhatTheGraphsListenersDoAtAHideLeavesEachEntryToItsOwnTurn)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemovesItsMesh,
+        RemovesTheNextMesh,
+        AddsAMesh,
+        RemovesItsMeshAndAddsItAgain,
+        DeletesItsObject,
+        RebuildsTheNextObjectInItsStorage,
+        DestroysTheData,
+    };
+    // -1 not held, 0 hidden, 1 shown; geometries A (the first hidden), B, C
+    // and D (the one added).
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        int m_aiAfter[4];
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, {0, 0, 0, -1}},
+        {"removes its mesh", oEAct::RemovesItsMesh, {-1, 0, 0, -1}},
+        {"removes the next mesh", oEAct::RemovesTheNextMesh, {0, -1, 0, -1}},
+        {"adds a mesh", oEAct::AddsAMesh, {0, 0, 0, 1}},
+        {"removes its mesh and adds it again", oEAct::RemovesItsMeshAndAddsItAgain, {1, 0, 0, -1}},
+        {"deletes its object", oEAct::DeletesItsObject, {-1, 0, 0, -1}},
+        {"rebuilds the next object in its storage", oEAct::RebuildsTheNextObjectInItsStorage, {0, -1, 0, -1}},
+        {"destroys the data", oEAct::DestroysTheData, {-1, -1, -1, -1}},
+    };
+    oCGeometry* apGeometries[4] = {MakeGeometry(), MakeGeometry(), MakeGeometry(), MakeGeometry()};
+    m_oSync.MakeCurrent();
+    const std::unique_ptr<oCQ1GameScene> pScene = std::make_unique<oCQ1GameScene>();
+    m_oSync.AttachToScene(pScene.get());
+    oCSceneGraph* pGraph = &pScene->GetSceneGraph();
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CNode oNode;
+        m_oRoot.AddChild(&oNode);
+        oCQ1NodeAdditionnalData* pData = NodeDataOf(oNode);
+        EXPECT_NE(pData, nullptr);
+        EXPECT_EQ(pData ? pData->m_oNode.GetGraph() : nullptr, pGraph);
+        for (std::uint32_t i = 0; pData && i < 3; ++i)
+            EXPECT_NE(pData->AddMesh(apGeometries[i], 1), nullptr);
+        if (!pData || pData->GetObjectCount() != 3)
+        {
+            oNode.Clear();
+            continue;
+        }
+        s_oWorld.m_fLook = 1.0f;
+        Synchronise();
+        // Told first: the hides of each geometry in the frame.
+        struct oSCountHides
+        {
+            static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+            {
+                auto* pThis = static_cast<oSCountHides*>(a_pThis);
+                auto* pObject = dynamic_cast<oCGraphic3dObject*>(a_rEvent.m_pObject);
+                for (std::uint32_t i = 0; pObject && !a_rEvent.m_uAttached && i < 4; ++i)
+                    pThis->m_auHides[i] += pObject->GetGeometry() == pThis->m_ppGeometries[i];
+            }
+            oCGeometry* const* m_ppGeometries;
+            std::uint32_t m_auHides[4] = {};
+        } oHides{apGeometries};
+        oCGraphic3dObject* pRebuilt = nullptr;
+        oSActAtDetach oAtDetach;
+        oAtDetach.m_fnAct = [&](oI3dObject& a_rObject)
+        {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::RemovesItsMesh:
+                pData->RemoveMesh(apGeometries[0]);
+                break;
+            case oEAct::RemovesTheNextMesh:
+                pData->RemoveMesh(apGeometries[1]);
+                break;
+            case oEAct::AddsAMesh:
+                EXPECT_NE(pData->AddMesh(apGeometries[3], 1), nullptr);
+                break;
+            case oEAct::RemovesItsMeshAndAddsItAgain:
+                pData->RemoveMesh(apGeometries[0]);
+                EXPECT_NE(pData->AddMesh(apGeometries[0], 1), nullptr);
+                break;
+            case oEAct::DeletesItsObject:
+                delete &a_rObject;
+                break;
+            case oEAct::RebuildsTheNextObjectInItsStorage: {
+                oCGraphic3dObject* pNext = pData->m_vObjects[std::size_t(pData->FindMesh(apGeometries[1]))];
+                pNext->~oCGraphic3dObject();
+                pRebuilt = new (pNext) oCGraphic3dObject();
+                break;
+            }
+            case oEAct::DestroysTheData:
+                m_oMirror.Release(&oNode);
+                break;
+            }
+        };
+        pGraph->AddListener(&oHides, &oSCountHides::Hear);
+        pGraph->AddListener(&oAtDetach, &oSActAtDetach::Hear);
+        s_oWorld.m_fLook = 0.0f;
+        Synchronise();
+        EXPECT_FALSE(oAtDetach.m_fnAct) << "the listener was told";
+        pGraph->RemoveListener(&oAtDetach, &oSActAtDetach::Hear);
+        pGraph->RemoveListener(&oHides, &oSCountHides::Hear);
+        // B and C, when there from the start to the end of the frame, are
+        // hidden once each.
+        for (std::uint32_t i = 1; i < 3; ++i)
+            if (c.m_aiAfter[i] == 0)
+                EXPECT_EQ(oHides.m_auHides[i], 1u) << "hides of " << "ABCD"[i];
+        EXPECT_EQ(NodeDataOf(oNode), c.m_eAct == oEAct::DestroysTheData ? nullptr : pData);
+        if (c.m_eAct != oEAct::DestroysTheData)
+        {
+            // What waited is hidden by the next frame.
+            for (const bool bNextFrame : {false, true})
+            {
+                if (bNextFrame)
+                    Synchronise();
+                for (std::uint32_t i = 0; i < 4; ++i)
+                {
+                    const int iIndex = pData->FindMesh(apGeometries[i]);
+                    const int iExpected = bNextFrame ? std::min(c.m_aiAfter[i], 0) : c.m_aiAfter[i];
+                    const int iState = iIndex < 0 ? -1 : int(pData->m_vVisible[std::size_t(iIndex)]);
+                    EXPECT_EQ(iState, iExpected) << "ABCD"[i] << (bNextFrame ? " at the next frame" : "");
+                    if (iIndex >= 0)
+                        EXPECT_EQ(bool(iState), pData->m_vObjects[std::size_t(iIndex)]->GetNode() == &pData->m_oNode);
+                }
+            }
+        }
+        oNode.Clear();
+        delete pRebuilt;
     }
 }
 
