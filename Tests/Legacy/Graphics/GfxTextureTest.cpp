@@ -433,6 +433,8 @@ enum class EGfxDyingAct
     RelinkTheNeighbour, // taken out and linked to the same dictionary again
     HoldInASlot,
     SetOnAMaterial,
+    GiveItAnotherRaster, // the texture's raster replaced
+    AllocatePixelsAgain,
 };
 enum class EGfxDyingObject
 {
@@ -456,6 +458,7 @@ struct SGfxDying
     GfxTexture* m_pNeighbour = nullptr; // in the dictionary, after the texture
     GfxTexture* m_pSlot = nullptr;       // a slot holding one reference
     GfxMaterial* m_pMaterial = nullptr;
+    GfxRaster* m_pNewRaster = nullptr;
     std::vector<const void*> m_vDestructed; // every slot destruction seen, in order
     bool m_bActed = false;
 };
@@ -520,6 +523,13 @@ void* GfxDyingDestruct(void* a_pObject, std::int32_t, std::int32_t)
     case A::SetOnAMaterial:
         p->m_iAnswer = GfxMaterialSetTexture(p->m_pMaterial, p->m_pTexture) ? 1 : 0;
         break;
+    case A::GiveItAnotherRaster:
+        p->m_pNewRaster = GfxRasterCreate(2, 2, 0, GfxRasterTypeCamera);
+        p->m_iAnswer = p->m_pNewRaster && GfxTextureSetRaster(p->m_pTexture, p->m_pNewRaster) ? 1 : 0;
+        break;
+    case A::AllocatePixelsAgain:
+        p->m_iAnswer = GfxImageAllocatePixels(p->m_pImage) ? 1 : 0;
+        break;
     }
     return a_pObject;
 }
@@ -575,6 +585,10 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         {"the raster's destructor destroys its texture's dictionary", O::Texture, O::Raster,
          A::DestroyTheDictionary, 1, true, 0},
         {"the image's destructor destroys it again", O::Image, O::Image, A::DestroyAgain, 0, false, 0},
+        {"the image's destructor gives it pixels again", O::Image, O::Image, A::AllocatePixelsAgain, 1, false,
+         0},
+        {"the raster's destructor gives its texture another raster", O::Texture, O::Raster,
+         A::GiveItAnotherRaster, 1, false, 0},
         {"the dictionary's destructor destroys it again", O::Dictionary, O::Dictionary, A::DestroyAgain, 0,
          true, 0},
         {"the dictionary's destructor adds a texture to it", O::Dictionary, O::Dictionary, A::AddATexture, 1,
@@ -657,6 +671,8 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         EXPECT_EQ(c.m_iInOther, GfxTexDictionaryCountTextures(oDying.m_pOther));
         if (c.m_eAct == A::AddATexture)
             EXPECT_EQ(1, Destructed(oDying.m_pLone)); // it went with the dictionary
+        if (c.m_eAct == A::GiveItAnotherRaster)
+            EXPECT_EQ(1, Destructed(oDying.m_pNewRaster)); // it went with the texture
         // What is left is destroyed once each, nothing freed before.
         if (!c.m_bDictionaryGone)
         {

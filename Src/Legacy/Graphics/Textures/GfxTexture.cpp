@@ -109,10 +109,13 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
     GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
     if (a_pTexture->m_pDictionary)
         GfxTexLinkUnlink(a_pTexture->m_oLink);
-    if (a_pTexture->m_pRaster)
+    // A raster's destructor that gives the texture another raster has it
+    // destroyed in turn, as the texture's.
+    while (GfxRaster* pRaster = a_pTexture->m_pRaster)
     {
-        GfxRasterDestroy(a_pTexture->m_pRaster);
-        a_pTexture->m_pRaster = nullptr;
+        GfxRasterDestroy(pRaster);
+        if (a_pTexture->m_pRaster == pRaster)
+            a_pTexture->m_pRaster = nullptr;
     }
     --a_pTexture->m_iRefCount;
     if (GfxTextureModule* pModule = GfxTextureModuleGet())
