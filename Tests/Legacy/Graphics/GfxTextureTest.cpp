@@ -2,6 +2,8 @@
 
 #include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
 #include "GfxTestEngine.h"
@@ -426,6 +428,13 @@ enum class EGfxDyingAct
     MoveToAnotherDictionary,
     AddATexture,
     MakeItCurrent,
+    TakeOutTheNeighbour,
+    DestroyTheNeighbour,
+    RelinkTheNeighbour, // taken out and linked to the same dictionary again
+    HoldInASlot,
+    SetOnAMaterial,
+    GiveItAnotherRaster, // the texture's raster replaced
+    AllocatePixelsAgain,
 };
 enum class EGfxDyingObject
 {
@@ -446,6 +455,10 @@ struct SGfxDying
     GfxTexDictionary* m_pDictionary = nullptr;
     GfxTexDictionary* m_pOther = nullptr;
     GfxTexture* m_pLone = nullptr;
+    GfxTexture* m_pNeighbour = nullptr; // in the dictionary, after the texture
+    GfxTexture* m_pSlot = nullptr;       // a slot holding one reference
+    GfxMaterial* m_pMaterial = nullptr;
+    GfxRaster* m_pNewRaster = nullptr;
     std::vector<const void*> m_vDestructed; // every slot destruction seen, in order
     bool m_bActed = false;
 };
@@ -492,6 +505,30 @@ void* GfxDyingDestruct(void* a_pObject, std::int32_t, std::int32_t)
         break;
     case A::MakeItCurrent:
         p->m_iAnswer = GfxTexDictionarySetCurrent(p->m_pDictionary) ? 1 : 0;
+        break;
+    case A::TakeOutTheNeighbour:
+        p->m_iAnswer = GfxTextureRemoveFromDictionary(p->m_pNeighbour) ? 1 : 0;
+        break;
+    case A::DestroyTheNeighbour:
+        p->m_iAnswer = GfxTextureDestroy(p->m_pNeighbour);
+        break;
+    case A::RelinkTheNeighbour:
+        GfxTextureRemoveFromDictionary(p->m_pNeighbour);
+        p->m_iAnswer = GfxTexDictionaryAddTexture(p->m_pDictionary, p->m_pNeighbour) ? 1 : 0;
+        break;
+    case A::HoldInASlot:
+        GfxTextureHold(p->m_pSlot, p->m_pTexture);
+        p->m_iAnswer = p->m_pSlot == p->m_pTexture ? 1 : 0;
+        break;
+    case A::SetOnAMaterial:
+        p->m_iAnswer = GfxMaterialSetTexture(p->m_pMaterial, p->m_pTexture) ? 1 : 0;
+        break;
+    case A::GiveItAnotherRaster:
+        p->m_pNewRaster = GfxRasterCreate(2, 2, 0, GfxRasterTypeCamera);
+        p->m_iAnswer = p->m_pNewRaster && GfxTextureSetRaster(p->m_pTexture, p->m_pNewRaster) ? 1 : 0;
+        break;
+    case A::AllocatePixelsAgain:
+        p->m_iAnswer = GfxImageAllocatePixels(p->m_pImage) ? 1 : 0;
         break;
     }
     return a_pObject;
@@ -548,12 +585,25 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         {"the raster's destructor destroys its texture's dictionary", O::Texture, O::Raster,
          A::DestroyTheDictionary, 1, true, 0},
         {"the image's destructor destroys it again", O::Image, O::Image, A::DestroyAgain, 0, false, 0},
+        {"the image's destructor gives it pixels again", O::Image, O::Image, A::AllocatePixelsAgain, 1, false,
+         0},
+        {"the raster's destructor gives its texture another raster", O::Texture, O::Raster,
+         A::GiveItAnotherRaster, 1, false, 0},
         {"the dictionary's destructor destroys it again", O::Dictionary, O::Dictionary, A::DestroyAgain, 0,
          true, 0},
         {"the dictionary's destructor adds a texture to it", O::Dictionary, O::Dictionary, A::AddATexture, 1,
          true, 0},
         {"the dictionary's destructor makes it current", O::Dictionary, O::Dictionary, A::MakeItCurrent, 1,
          true, 0},
+        // The dictionary's release of its textures, as a texture's destructor changes the list.
+        {"its dictionary destroyed, the texture's destructor takes the next texture out", O::Dictionary,
+         O::Texture, A::TakeOutTheNeighbour, 1, true, 0},
+        {"its dictionary destroyed, the texture's destructor destroys the next texture", O::Dictionary,
+         O::Texture, A::DestroyTheNeighbour, 1, true, 0},
+        {"its dictionary destroyed, the texture's destructor links the next texture again", O::Dictionary,
+         O::Texture, A::RelinkTheNeighbour, 1, true, 0},
+        {"its dictionary destroyed, the texture's destructor adds a texture to it", O::Dictionary, O::Texture,
+         A::AddATexture, 1, true, 0},
     };
     for (const SCase& c : aCases)
     {
@@ -568,6 +618,7 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         oDying.m_pImage = GfxImageCreate(2, 2, 32);
         oDying.m_pLone = GfxTextureCreate(nullptr);
         GfxTexture* pNeighbour = GfxTextureCreate(nullptr);
+        oDying.m_pNeighbour = pNeighbour;
         ASSERT_TRUE(oDying.m_pTexture && oDying.m_pDictionary && oDying.m_pOther && oDying.m_pImage &&
                     oDying.m_pLone && pNeighbour);
         ASSERT_NE(nullptr, GfxImageAllocatePixels(oDying.m_pImage));
@@ -620,6 +671,8 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         EXPECT_EQ(c.m_iInOther, GfxTexDictionaryCountTextures(oDying.m_pOther));
         if (c.m_eAct == A::AddATexture)
             EXPECT_EQ(1, Destructed(oDying.m_pLone)); // it went with the dictionary
+        if (c.m_eAct == A::GiveItAnotherRaster)
+            EXPECT_EQ(1, Destructed(oDying.m_pNewRaster)); // it went with the texture
         // What is left is destroyed once each, nothing freed before.
         if (!c.m_bDictionaryGone)
         {
@@ -629,6 +682,8 @@ TEST(GfxTextureTeardown, SlotDestructorsThatChangeTheObjectBeingDestroyed)
         }
         if (c.m_eAct != A::AddATexture)
             EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pLone));
+        if (c.m_eAct == A::TakeOutTheNeighbour)
+            EXPECT_EQ(1, GfxTextureDestroy(pNeighbour)); // it left the dictionary alive
         if (c.m_eDestroyed != O::Image)
             EXPECT_EQ(1, GfxImageDestroy(oDying.m_pImage));
         EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pOther));
@@ -703,5 +758,75 @@ TEST(GfxTextureKinds, AFailingExtensionConstructorMakesNone)
         ASSERT_NE(nullptr, pMade);
         c.m_pfnDestroy(pMade);
         EXPECT_EQ(1, s_iGfxKindDestructs);
+    }
+}
+
+namespace
+{
+int GfxAttachWorldAndDyingSlots()
+{
+    return GfxWorldLibraryAttach() && GfxAttachDyingSlots();
+}
+} // namespace
+
+// A texture being destroyed is freed by that destruction: a destructor of its
+// slots or of its raster's that stores it in a slot or on a material is
+// refused, and the slot or the material keeps the texture it held.
+TEST(GfxTextureTeardown, ADyingTextureIsNeitherHeldNorSetOnAMaterial)
+{
+    GfxStartedEngine oEngine(&GfxAttachWorldAndDyingSlots);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxDyingAct;
+    using O = EGfxDyingObject;
+    struct SCase
+    {
+        const char* m_pszName;
+        O m_eDestroyed;
+        O m_eActs;
+        A m_eAct;
+    };
+    const SCase aCases[] = {
+        {"the texture's destructor holds it in a slot", O::Texture, O::Texture, A::HoldInASlot},
+        {"the raster's destructor holds its texture in a slot", O::Texture, O::Raster, A::HoldInASlot},
+        {"its last reference dropped, the texture's destructor holds it in a slot", O::ReleasedTexture,
+         O::Texture, A::HoldInASlot},
+        {"the texture's destructor sets it on a material", O::Texture, O::Texture, A::SetOnAMaterial},
+        {"the raster's destructor sets its texture on a material", O::Texture, O::Raster, A::SetOnAMaterial},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxDying oDying;
+        oDying.m_eAct = c.m_eAct;
+        oDying.m_pRaster = GfxRasterCreate(4, 4, 0, GfxRasterTypeCamera);
+        ASSERT_NE(nullptr, oDying.m_pRaster);
+        oDying.m_pTexture = GfxTextureCreate(oDying.m_pRaster);
+        GfxTexture* pHeld = GfxTextureCreate(nullptr);
+        oDying.m_pMaterial = GfxMaterialCreate();
+        ASSERT_TRUE(oDying.m_pTexture && pHeld && oDying.m_pMaterial);
+        GfxTextureHold(oDying.m_pSlot, pHeld);
+        ASSERT_EQ(oDying.m_pMaterial, GfxMaterialSetTexture(oDying.m_pMaterial, pHeld));
+        ASSERT_EQ(3, pHeld->m_iRefCount);
+        oDying.m_pTarget = c.m_eActs == O::Raster ? static_cast<void*>(oDying.m_pRaster) : oDying.m_pTexture;
+        const void* const pTexture = oDying.m_pTexture;
+
+        s_pGfxDying = &oDying;
+        if (c.m_eDestroyed == O::ReleasedTexture)
+            EXPECT_EQ(1, GfxTextureRelease(oDying.m_pTexture));
+        else
+            EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pTexture));
+        EXPECT_TRUE(oDying.m_bActed);
+        EXPECT_EQ(0, oDying.m_iAnswer);
+        EXPECT_EQ(pHeld, oDying.m_pSlot);
+        EXPECT_EQ(pHeld, oDying.m_pMaterial->m_pTexture);
+        EXPECT_EQ(3, pHeld->m_iRefCount);
+        // Each holder lets go of what it holds, once.
+        EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pMaterial));
+        GfxTextureHold(oDying.m_pSlot, nullptr);
+        EXPECT_EQ(1, pHeld->m_iRefCount);
+        EXPECT_EQ(1, GfxTextureDestroy(pHeld));
+        s_pGfxDying = nullptr;
+        EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pTexture));
+        GfxTakeError();
     }
 }

@@ -115,6 +115,9 @@ int GfxImageDestroy(GfxImage* a_pImage)
     if (a_pImage->m_uFlags & GfxImageOwnsPixels)
         GfxImageFreePixels(a_pImage);
     GfxRegistryDestruct(&g_oGfxImageRegistry, a_pImage);
+    // Pixels a destructor gave it go with it.
+    if (a_pImage->m_uFlags & GfxImageOwnsPixels)
+        GfxImageFreePixels(a_pImage);
     if (GfxImageModule* pModule = GfxImageModuleGet())
         GfxFreeListFree(pModule->m_pImages, a_pImage);
     return 1;

@@ -114,10 +114,13 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
     GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
     if (a_pTexture->m_pDictionary)
         GfxTexLinkUnlink(a_pTexture->m_oLink);
-    if (a_pTexture->m_pRaster)
+    // A raster's destructor that gives the texture another raster has it
+    // destroyed in turn, as the texture's.
+    while (GfxRaster* pRaster = a_pTexture->m_pRaster)
     {
-        GfxRasterDestroy(a_pTexture->m_pRaster);
-        a_pTexture->m_pRaster = nullptr;
+        GfxRasterDestroy(pRaster);
+        if (a_pTexture->m_pRaster == pRaster)
+            a_pTexture->m_pRaster = nullptr;
     }
     --a_pTexture->m_iRefCount;
     if (GfxTextureModule* pModule = GfxTextureModuleGet())
@@ -136,6 +139,12 @@ int GfxTextureRelease(GfxTexture* a_pTexture)
 
 void GfxTextureHold(GfxTexture*& a_rSlot, GfxTexture* a_pTexture)
 {
+    // A texture being destroyed is freed by that destruction: no slot takes it.
+    if (a_pTexture && (a_pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown))
+    {
+        GfxErrorSetCode(E_GFX_RANGE);
+        return;
+    }
     if (a_pTexture)
         ++a_pTexture->m_iRefCount;
     if (a_rSlot)
@@ -312,33 +321,6 @@ std::int32_t GfxTextureGetExtensionOffset(std::uint32_t a_uId)
 
 // --- Dictionaries ------------------------------------------------------------
 
-namespace
-{
-// A dictionary being destroyed lets its textures go: one that stays alive,
-// or one being destroyed, leaves it; one that goes unlinks itself. It is current, or the default, no more.
-void GfxDictionaryReleaseTextures(GfxTextureModule& a_rModule, GfxTexDictionary& a_rDictionary)
-{
-    if (a_rModule.m_pCurrent == &a_rDictionary)
-        a_rModule.m_pCurrent = nullptr;
-    if (s_pGfxDefaultDictionary == &a_rDictionary)
-        s_pGfxDefaultDictionary = nullptr;
-    GfxLink& rHead = a_rDictionary.m_oTextures;
-    while (rHead.m_pNext != &rHead)
-    {
-        GfxTexture* pTexture = GfxTextureOfLink(rHead.m_pNext);
-        if (pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown)
-            GfxTextureRemoveFromDictionary(pTexture); // its destruction frees it
-        else if (pTexture->m_iRefCount > 1)
-        {
-            --pTexture->m_iRefCount;
-            GfxTextureRemoveFromDictionary(pTexture);
-        }
-        else
-            GfxTextureRelease(pTexture);
-    }
-}
-} // namespace
-
 GfxTexDictionary* GfxTexDictionaryCreate()
 {
     GfxTextureModule* pModule = GfxTextureModuleGet();
@@ -371,10 +353,48 @@ int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
     // or one of its own that destroys it again does nothing.
     a_pDictionary->m_oObject.m_uPrivateFlags |= GfxTexDictionaryPrivateTornDown;
     a_pDictionary->m_oLife.Invalidate();
-    GfxDictionaryReleaseTextures(*pModule, *a_pDictionary);
+    // The dictionary lets its textures go: one that stays alive, or one being
+    // destroyed (its destruction frees it), leaves it; one that goes unlinks
+    // itself. Each pass is a guarded walk of the textures linked when it
+    // starts, each by its entry anchor (one a destructor took out, destroyed
+    // or built again in its storage is passed over); those linked meanwhile
+    // wait for the next pass, until none is left. It is current, or the
+    // default, no more.
+    GfxLink& rHead = a_pDictionary->m_oTextures;
+    const auto ReleaseTextures = [pModule, a_pDictionary, &rHead]
+    {
+        if (pModule->m_pCurrent == a_pDictionary)
+            pModule->m_pCurrent = nullptr;
+        if (s_pGfxDefaultDictionary == a_pDictionary)
+            s_pGfxDefaultDictionary = nullptr;
+        while (rHead.m_pNext != &rHead)
+        {
+            // The dictionary is torn down: no destructor destroys it under the walk.
+            const bool bStands = GfxGuardedWalk(
+                a_pDictionary->m_oLife, GfxTextureOfLink(rHead.m_pNext),
+                [&rHead](GfxTexture* a_pTexture)
+                { return a_pTexture->m_oLink.m_pNext != &rHead ? GfxTextureOfLink(a_pTexture->m_oLink.m_pNext) : nullptr; },
+                [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+                [](GfxTexture& a_rTexture)
+                {
+                    if (a_rTexture.m_uPrivateFlags & GfxTexturePrivateTornDown)
+                        GfxTextureRemoveFromDictionary(&a_rTexture); // its destruction frees it
+                    else if (a_rTexture.m_iRefCount > 1)
+                    {
+                        --a_rTexture.m_iRefCount;
+                        GfxTextureRemoveFromDictionary(&a_rTexture);
+                    }
+                    else
+                        GfxTextureRelease(&a_rTexture);
+                    return true;
+                });
+            static_cast<void>(bStands);
+        }
+    };
+    ReleaseTextures();
     GfxRegistryDestruct(&g_oGfxTexDictionaryRegistry, a_pDictionary);
     // What the destructors linked to it or made current goes the same way.
-    GfxDictionaryReleaseTextures(*pModule, *a_pDictionary);
+    ReleaseTextures();
     GfxTexLinkUnlink(a_pDictionary->m_oModuleLink);
     GfxFreeListFree(pModule->m_pDictionaries, a_pDictionary);
     return 1;

@@ -107,7 +107,9 @@ int GfxTextureDestroy(GfxTexture* a_pTexture);
 // Drops one reference; destroys the texture at 0.
 int GfxTextureRelease(GfxTexture* a_pTexture);
 // Stores the texture (null allowed) in a slot that holds one reference:
-// the new texture gains one, the slot's old one is released.
+// the new texture gains one, the slot's old one is released. A texture being
+// destroyed (from its extensions' or its raster's destructors) is refused
+// (E_GFX_RANGE): the slot is left as it was.
 void GfxTextureHold(GfxTexture*& a_rSlot, GfxTexture* a_pTexture);
 // A text of 32 characters or more is cut at 31 (E_GFX_STRING_TRUNCATION).
 GfxTexture* GfxTextureSetName(GfxTexture* a_pTexture, const char* a_pName);

@@ -186,6 +186,12 @@ GfxMaterial* GfxMaterialAddRef(GfxMaterial* a_pMaterial)
 
 GfxMaterial* GfxMaterialSetTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture)
 {
+    // A texture being destroyed is freed by that destruction: no material takes it.
+    if (a_pTexture && (a_pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown))
+    {
+        GfxErrorSetCode(E_GFX_RANGE);
+        return nullptr;
+    }
     if (a_pTexture)
         ++a_pTexture->m_iRefCount;
     GfxMaterialReleaseTexture(a_pMaterial->m_pTexture);

@@ -69,6 +69,8 @@ int GfxMaterialDestroy(GfxMaterial* a_pMaterial);
 // A material shared by as many references as its count can hold takes no
 // more, nor does one being destroyed (null, E_GFX_RANGE).
 GfxMaterial* GfxMaterialAddRef(GfxMaterial* a_pMaterial);
+// A texture being destroyed (from its extensions' or its raster's destructors)
+// is refused: null (E_GFX_RANGE), the material keeps its texture.
 GfxMaterial* GfxMaterialSetTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture);
 void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pProperties);
 
