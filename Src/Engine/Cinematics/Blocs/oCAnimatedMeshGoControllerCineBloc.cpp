@@ -187,13 +187,18 @@ void oCAnimatedMeshGoControllerCineBloc::Start(const oSCineBlocTime& a_rTime)
         }
         const oCVec3 v3Position = pStart->GetWorldPosition();
         const oCQuaternion qRotation = pStart->GetWorldRotation();
+        // A listener may also take this bloc out of its cinematic or destroy
+        // it (or the cinematic with its blocs): nothing of it is read then.
+        const oCLifeGuard oPlace(GetPlaceLife());
         pMesh->SetWorldPosition(v3Position);
-        if (!pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) || m_pTarget.Get() != pMesh)
-            return; // a listener destroyed the mesh or took it away
+        if (!pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) || !oPlace.IsAlive() ||
+            m_pTarget.Get() != pMesh)
+            return; // a listener destroyed the mesh, took it away or ended this bloc
         if (m_bApplyStartRotation)
         {
             pMesh->SetWorldRotation(qRotation);
-            if (!pMesh->NotifyTransformListeners(oCGameObject::RotationChanged) || m_pTarget.Get() != pMesh)
+            if (!pMesh->NotifyTransformListeners(oCGameObject::RotationChanged) || !oPlace.IsAlive() ||
+                m_pTarget.Get() != pMesh)
                 return;
         }
     }

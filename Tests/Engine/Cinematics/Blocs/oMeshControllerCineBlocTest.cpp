@@ -8,7 +8,9 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 using namespace oObjectCineBlocTest;
 using oCameraCineBlocTest::ClassEntry;
@@ -183,6 +185,101 @@ TEST(oCAnimatedMeshGoControllerCineBloc, ANewTargetUnregisteringAndDestroyingRel
     EXPECT_EQ(pLate->GetControlledMesh(), nullptr);
     pLate->Update(At(0.5f));
     pLate->Stop(At(1.0f));
+}
+
+// A listener of the mesh's placement at the start may take the bloc out of
+// its cinematic, destroy it, build another bloc in its storage or add a
+// bloc: a bloc that left or went stops there (it claims nothing and is not
+// read again); one added does not stop the start.
+TEST(oCAnimatedMeshGoControllerCineBloc, AStartListenerThatEndsTheBlocStopsTheStart)
+{
+    enum class oEDo
+    {
+        Nothing,
+        TakeOut,
+        RemoveAndDestroy,
+        RebuildInPlace,
+        AddOne,
+    };
+    struct oSRow
+    {
+        oEDo m_eDo;
+        std::uint32_t m_uAt; // the notice the listener acts on
+        bool m_bClaims;
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fnAct;
+        std::uint32_t m_uAt = 0;
+        static void Changed(void* a_p, std::uint32_t a_uFlags)
+        {
+            auto* pHook = static_cast<oSHook*>(a_p);
+            if (a_uFlags == pHook->m_uAt && pHook->m_fnAct)
+                std::exchange(pHook->m_fnAct, nullptr)();
+        }
+    };
+    const std::uint32_t uPos = oCGameObject::PositionChanged, uRot = oCGameObject::RotationChanged;
+    for (const oSRow& r : {oSRow{oEDo::Nothing, uPos, true}, oSRow{oEDo::TakeOut, uPos, false},
+                           oSRow{oEDo::TakeOut, uRot, false}, oSRow{oEDo::RemoveAndDestroy, uPos, false},
+                           oSRow{oEDo::RemoveAndDestroy, uRot, false}, oSRow{oEDo::RebuildInPlace, uPos, false},
+                           oSRow{oEDo::AddOne, uPos, true}})
+    {
+        SCOPED_TRACE(testing::Message() << int(r.m_eDo) << " at " << r.m_uAt);
+        oSMeshScene f;
+        oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+        pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+        pBloc->m_bApplyStartRotation = true;
+        f.m_oCinematic.RegisterAll();
+        oSHook oHook;
+        oHook.m_uAt = r.m_uAt;
+        const oSGoTransformListener oListener{&oHook, &oSHook::Changed};
+        f.m_pMesh->SetTransformListener(oListener, oListener, true);
+        oCAnimatedMeshGoControllerCineBloc* pTaken = nullptr;
+        oCAnimatedMeshGoControllerCineBloc* pAdded = nullptr;
+        switch (r.m_eDo)
+        {
+        case oEDo::Nothing:
+            break;
+        case oEDo::TakeOut:
+            oHook.m_fnAct = [&] {
+                ASSERT_TRUE(f.m_oCinematic.TakeBloc(pBloc));
+                pTaken = pBloc;
+            };
+            break;
+        case oEDo::RemoveAndDestroy:
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                oDestroySerializable(pBloc);
+            };
+            break;
+        case oEDo::RebuildInPlace:
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                pBloc->~oCAnimatedMeshGoControllerCineBloc();
+                pAdded = ::new (static_cast<void*>(pBloc)) oCAnimatedMeshGoControllerCineBloc;
+                f.m_oCinematic.AddBloc(pAdded);
+            };
+            break;
+        case oEDo::AddOne:
+            oHook.m_fnAct = [&] { pAdded = f.Controller(); };
+            break;
+        }
+        pBloc->Start(At(0.0f));
+        EXPECT_EQ(oHook.m_fnAct, nullptr) << "the listener acted";
+        EXPECT_EQ(f.m_pMesh->GetCurrentController(), r.m_bClaims ? pBloc : nullptr);
+        if (pAdded != nullptr)
+            EXPECT_EQ(pAdded->GetControlledMesh(), nullptr) << "an added bloc waits for its own start";
+        f.m_pMesh->SetTransformListener(oListener, oListener, false);
+        if (pTaken != nullptr)
+        {
+            pTaken->Stop(At(0.0f));
+            pTaken->Unregister();
+            pTaken->m_rAnimation.ReleaseResource();
+            oDestroySerializable(pTaken);
+        }
+    }
 }
 
 namespace
