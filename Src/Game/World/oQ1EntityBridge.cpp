@@ -5,19 +5,22 @@
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
 // The entities the bridge made and has not seen go. An entity leaves the
 // set when it despawns (the spawner deletes it right after) or when the
-// bridge frees one that never spawned.
-std::unordered_set<const void*>& LiveEntities()
+// bridge frees one that never spawned. Each stands on the life of the
+// scene context it was made in: that context may end before the entity
+// spawns or is freed (it frees only what it spawned).
+std::unordered_map<const void*, oCLifeGuard>& LiveEntities()
 {
-    static std::unordered_set<const void*> s_oLive;
+    static std::unordered_map<const void*, oCLifeGuard> s_oLive;
     return s_oLive;
 }
 
@@ -30,6 +33,13 @@ void OnEntityDespawned(void*, oCEntity& a_rEntity)
 oCEntity* LiveEntity(void* a_pEntity)
 {
     return a_pEntity && LiveEntities().count(a_pEntity) ? static_cast<oCEntity*>(a_pEntity) : nullptr;
+}
+
+// A live entity's scene context; null once it ended.
+oCEntitySceneContext* LiveContext(oCEntity& a_rEntity)
+{
+    const auto it = LiveEntities().find(&a_rEntity);
+    return it != LiveEntities().end() && it->second.IsAlive() ? a_rEntity.m_pSceneContext : nullptr;
 }
 
 bool IsFinite(const float* a_pafValues, int a_iCount)
@@ -49,7 +59,8 @@ oCEntity* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings
     if (pEntity == nullptr)
         return nullptr;
     pEntity->m_pSceneContext = a_pContext;
-    LiveEntities().insert(pEntity);
+    LiveEntities().erase(pEntity);
+    LiveEntities().try_emplace(pEntity, a_pContext->GetLife());
     return pEntity;
 }
 
@@ -66,10 +77,13 @@ void oQ1EntityAppend(void*) {}
 bool oQ1EntitySpawnWith(void* a_pEntity, const oCQ1EntitySpawnData& a_rData)
 {
     oCEntity* pEntity = LiveEntity(a_pEntity);
-    if (pEntity == nullptr || pEntity->GetSpawner() != nullptr || pEntity->m_pSceneContext == nullptr)
+    if (pEntity == nullptr || pEntity->GetSpawner() != nullptr)
         return false;
+    oCEntitySceneContext* pContext = LiveContext(*pEntity);
+    if (pContext == nullptr)
+        return false; // none, or it ended since the entity was made
     pEntity->m_oDespawnedSignal.Connect(nullptr, &OnEntityDespawned);
-    pEntity->m_pSceneContext->GetDefaultSpawner().AttachSpawned(pEntity, &a_rData);
+    pContext->GetDefaultSpawner().AttachSpawned(pEntity, &a_rData);
     return true;
 }
 
@@ -106,6 +120,10 @@ void oQ1EntityUnlinkAndDelete(void* a_pEntity)
         pEntity->RemoveFromSpawner();
         return;
     }
+    // The entity leaves its context's queues as it goes, unless the context
+    // already ended.
+    if (LiveContext(*pEntity) == nullptr)
+        pEntity->m_pSceneContext = nullptr;
     LiveEntities().erase(pEntity);
     oMetaDelete(pEntity);
 }
