@@ -223,11 +223,20 @@ void oCAnimatedMeshGoControllerCineBloc::Stop(const oSCineBlocTime& a_rTime)
     Release();
     if (pMesh != nullptr && m_pStartTransform.GetTarget() != nullptr && m_bRestoreTransform)
     {
+        // The mesh's listeners may also destroy this bloc: nothing of it is
+        // touched then (a bloc only taken out of its cinematic still stops).
+        const oCLifeGuard oSelf(m_oLife);
         pMesh->SetWorldPosition(m_v3SavedPosition);
-        if (pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) && oAlive->IsAlive())
+        const bool bMeshStays = pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) && oAlive->IsAlive();
+        if (!oSelf.IsAlive())
+            return;
+        if (bMeshStays)
         {
             pMesh->SetWorldRotation(m_qSavedRotation);
-            (void)pMesh->NotifyTransformListeners(oCGameObject::RotationChanged); // nothing of it follows
+            // Nothing of the mesh follows; the bloc's own stop does.
+            (void)pMesh->NotifyTransformListeners(oCGameObject::RotationChanged);
+            if (!oSelf.IsAlive())
+                return;
         }
     }
     m_pStartTransform.Unlink();

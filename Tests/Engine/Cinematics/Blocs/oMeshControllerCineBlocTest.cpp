@@ -282,6 +282,66 @@ TEST(oCAnimatedMeshGoControllerCineBloc, AStartListenerThatEndsTheBlocStopsTheSt
     }
 }
 
+// A listener of the mesh's restored placement at the stop may take the bloc
+// out of its cinematic (the stop goes on: the placement is put back and the
+// bloc lets its objects go) or destroy it (nothing of it is touched again).
+TEST(oCAnimatedMeshGoControllerCineBloc, AStopListenerThatDestroysTheBlocEndsTheStop)
+{
+    struct oSRow
+    {
+        bool m_bDestroy;
+        std::uint32_t m_uAt;
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fnAct;
+        std::uint32_t m_uAt = 0;
+        static void Changed(void* a_p, std::uint32_t a_uFlags)
+        {
+            auto* pHook = static_cast<oSHook*>(a_p);
+            if (a_uFlags == pHook->m_uAt && pHook->m_fnAct)
+                std::exchange(pHook->m_fnAct, nullptr)();
+        }
+    };
+    const std::uint32_t uPos = oCGameObject::PositionChanged, uRot = oCGameObject::RotationChanged;
+    for (const oSRow& r : {oSRow{false, uPos}, oSRow{false, uRot}, oSRow{true, uPos}, oSRow{true, uRot}})
+    {
+        SCOPED_TRACE(testing::Message() << "destroy " << r.m_bDestroy << " at " << r.m_uAt);
+        oSMeshScene f;
+        oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+        pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+        f.m_oCinematic.RegisterAll();
+        pBloc->Start(At(0.0f));
+        ASSERT_EQ(f.m_pMesh->GetCurrentController(), pBloc);
+        oSHook oHook;
+        oHook.m_uAt = r.m_uAt;
+        const oSGoTransformListener oListener{&oHook, &oSHook::Changed};
+        f.m_pMesh->SetTransformListener(oListener, oListener, true);
+        if (r.m_bDestroy)
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                oDestroySerializable(pBloc);
+            };
+        else
+            oHook.m_fnAct = [&] { ASSERT_TRUE(f.m_oCinematic.TakeBloc(pBloc)); };
+        pBloc->Stop(At(1.0f));
+        EXPECT_EQ(oHook.m_fnAct, nullptr) << "the listener acted";
+        EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr);
+        ExpectNear(f.m_pMesh->GetWorldPosition(), oCVec3(1, 0, 0));
+        f.m_pMesh->SetTransformListener(oListener, oListener, false);
+        if (!r.m_bDestroy)
+        {
+            EXPECT_EQ(f.m_pMesh->GetWorldRotation(), oCQuaternion()) << "the stop went on";
+            EXPECT_FALSE(pBloc->m_bRunning);
+            EXPECT_EQ(pBloc->m_pTarget.GetTarget(), nullptr);
+            pBloc->Unregister();
+            pBloc->m_rAnimation.ReleaseResource();
+            oDestroySerializable(pBloc);
+        }
+    }
+}
+
 namespace
 {
 // The mesh shows a one-bone animated object whose bone the clip's "root"
