@@ -127,7 +127,10 @@ void oCQ1EntityCpntHero::_ResolveLinks()
     m_pSecondFx = r.m_oSecondFxPicker.Resolve(m_pEntity, pFx);
     m_pThirdFx = r.m_oThirdFxPicker.Resolve(m_pEntity, pFx);
     m_pExtraCpnt = r.m_oExtraCpntPicker.Resolve(m_pEntity);
+    m_oHeroMarkerAlive.reset();
     m_pHeroMarker = r.m_pHeroMarker.Get();
+    if (m_pHeroMarker)
+        m_oHeroMarkerAlive.emplace(m_pHeroMarker->GetObjectLife());
 }
 
 void oCQ1EntityCpntHero::_UnresolveLinks()
@@ -137,6 +140,7 @@ void oCQ1EntityCpntHero::_UnresolveLinks()
     m_pThirdFx = nullptr;
     m_pExtraCpnt = nullptr;
     m_pHeroMarker = nullptr;
+    m_oHeroMarkerAlive.reset();
     oIEntityCpnt::_UnresolveLinks();
 }
 
@@ -151,11 +155,12 @@ void oCQ1EntityCpntHero::OnPostUpdate(const oSTime&)
     if (m_pLegacyHero->m_pNode && !oQ1PlaceOnLegacyNode(*m_pEntity, *m_pLegacyHero->m_pNode))
         return;
     const CKGrpTrio* pGroup = m_pLegacyHero->m_pGroup;
-    if (m_pHeroMarker == nullptr || pGroup == nullptr || int(pGroup->m_u8Leader) != m_pLegacyHero->GetHeroIndex())
+    // A marker destroyed since the links were resolved counts as none.
+    oCDummyGo* pMarker = GetHeroMarker();
+    if (pMarker == nullptr || pGroup == nullptr || int(pGroup->m_u8Leader) != m_pLegacyHero->GetHeroIndex())
         return;
     // The marker's own setter may destroy it or this component: it is then
     // not told of the move.
-    oCDummyGo* pMarker = m_pHeroMarker;
     const oCLifeGuard oAlive(GetLife()), oMarkerAlive(pMarker->GetObjectLife());
     pMarker->SetWorldPosition(m_pEntity->GetPosition());
     if (!oAlive.IsAlive() || !oMarkerAlive.IsAlive())

@@ -3,8 +3,10 @@
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
+#include <optional>
 
 class IKHkTrio;
 
@@ -89,7 +91,11 @@ public:
     oIEntityCpnt* GetSecondFx() const { return m_pSecondFx; }
     oIEntityCpnt* GetThirdFx() const { return m_pThirdFx; }
     oIEntityCpnt* GetExtraCpnt() const { return m_pExtraCpnt; }
-    oCDummyGo* GetHeroMarker() const { return m_pHeroMarker; }
+    // The marker resolved with the links, null once it is destroyed.
+    oCDummyGo* GetHeroMarker() const
+    {
+        return m_oHeroMarkerAlive && m_oHeroMarkerAlive->IsAlive() ? m_pHeroMarker : nullptr;
+    }
 
 protected:
     void _OnSpawn(oCEntity& a_rEntity) override;
@@ -113,5 +119,7 @@ private:
     oIEntityCpnt* m_pExtraCpnt = nullptr;
     oCEntityCpntOutput m_oFirstVectorOutput;
     oCEntityCpntOutput m_oSecondVectorOutput;
+    // Other code may destroy the marker at any time: it is held on its life.
     oCDummyGo* m_pHeroMarker = nullptr;
+    std::optional<oCLifeGuard> m_oHeroMarkerAlive;
 };

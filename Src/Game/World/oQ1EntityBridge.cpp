@@ -6,6 +6,7 @@
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cmath>
@@ -19,12 +20,18 @@ namespace
 // guard tells whether the entity was destroyed without the bridge hearing
 // of it. An entry goes when its entity despawns (the spawner deletes it
 // right after), when the bridge frees one that never spawned, or when a
-// look-up finds its entity destroyed.
+// look-up finds its entity destroyed. Each also stands on the life of the
+// scene context it was made in: that context may end before the entity
+// spawns or is freed (it frees only what it spawned).
 struct oSBridgedEntity
 {
-    explicit oSBridgedEntity(oCEntity& a_rEntity) : m_pEntity(&a_rEntity), m_oAlive(a_rEntity.GetLife()) {}
+    oSBridgedEntity(oCEntity& a_rEntity, const oCLifeAnchor& a_rContext)
+        : m_pEntity(&a_rEntity), m_oAlive(a_rEntity.GetLife()), m_oContext(a_rContext)
+    {
+    }
     oCEntity* m_pEntity;
     oCLifeGuard m_oAlive;
+    oCLifeGuard m_oContext;
 };
 
 std::unordered_map<std::uintptr_t, oSBridgedEntity>& Bridged()
@@ -82,6 +89,16 @@ oCEntity* LiveEntity(const void* a_pHandle)
     return it->second.m_pEntity;
 }
 
+// A live entity's scene context; null once it ended.
+oCEntitySceneContext* LiveContext(oCEntity& a_rEntity)
+{
+    const auto itHandle = HandleOfEntity().find(&a_rEntity);
+    if (itHandle == HandleOfEntity().end())
+        return nullptr;
+    const auto it = Bridged().find(itHandle->second);
+    return it != Bridged().end() && it->second.m_oContext.IsAlive() ? a_rEntity.m_pSceneContext : nullptr;
+}
+
 bool IsFinite(const float* a_pafValues, int a_iCount)
 {
     for (int i = 0; i < a_iCount; ++i)
@@ -100,7 +117,7 @@ void* oQ1EntityCreateIn(oCQ1EntitySceneContext* a_pContext, oCEntitySettings* a_
         return nullptr;
     pEntity->m_pSceneContext = a_pContext;
     const std::uintptr_t uHandle = ++s_uLastHandle;
-    Bridged().try_emplace(uHandle, *pEntity);
+    Bridged().try_emplace(uHandle, *pEntity, a_pContext->GetLife());
     HandleOfEntity()[pEntity] = uHandle;
     return reinterpret_cast<void*>(uHandle);
 }
@@ -118,10 +135,13 @@ void oQ1EntityAppend(void*) {}
 bool oQ1EntitySpawnWith(void* a_pEntity, const oCQ1EntitySpawnData& a_rData)
 {
     oCEntity* pEntity = LiveEntity(a_pEntity);
-    if (pEntity == nullptr || pEntity->GetSpawner() != nullptr || pEntity->m_pSceneContext == nullptr)
+    if (pEntity == nullptr || pEntity->GetSpawner() != nullptr)
         return false;
+    oCEntitySceneContext* pContext = LiveContext(*pEntity);
+    if (pContext == nullptr)
+        return false; // none, or it ended since the entity was made
     pEntity->m_oDespawnedSignal.Connect(nullptr, &OnEntityDespawned);
-    pEntity->m_pSceneContext->GetDefaultSpawner().AttachSpawned(pEntity, &a_rData);
+    pContext->GetDefaultSpawner().AttachSpawned(pEntity, &a_rData);
     return true;
 }
 
@@ -158,6 +178,10 @@ void oQ1EntityUnlinkAndDelete(void* a_pEntity)
         pEntity->RemoveFromSpawner();
         return;
     }
+    // The entity leaves its context's queues as it goes, unless the context
+    // already ended.
+    if (LiveContext(*pEntity) == nullptr)
+        pEntity->m_pSceneContext = nullptr;
     Forget(Bridged().find(HandleValue(a_pEntity)));
     oMetaDelete(pEntity);
 }

@@ -37,12 +37,14 @@ void* oQ1EntityCreate(const void* a_pSettings);
 // Nothing: the spawner links the entity when it spawns it.
 void oQ1EntityAppend(void* a_pEntity);
 // Spawns an entity this bridge made and has not spawned yet; false for any
-// other (null, unknown, already spawned, no context).
+// other (null, unknown, already spawned, no context or one that ended since
+// the entity was made).
 bool oQ1EntitySpawn(void* a_pEntity, const KSEntitySpawnData* a_pData);
 // The same with ready spawn data (the effect entities' spawn).
 bool oQ1EntitySpawnWith(void* a_pEntity, const oCQ1EntitySpawnData& a_rData);
-// Despawns and frees an entity this bridge made (spawned or not); nothing
-// for null or an entity already gone.
+// Despawns and frees an entity this bridge made (spawned or not; one whose
+// context ended is freed without it); nothing for null or an entity
+// already gone.
 void oQ1EntityUnlinkAndDelete(void* a_pEntity);
 // The entity's value: the three floats as a Vec3, pushed through the first
 // constant-value component of the entity whose value is a Vec3 (nothing

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -245,6 +246,44 @@ TEST(oQ1EntityBridge, ForgetsEntitiesTheSceneFreesAndFreesUnspawnedOnes)
     // Nothing is made without a template or a context.
     EXPECT_EQ(oQ1EntityCreateIn(nullptr, nullptr), nullptr);
     EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
+}
+
+// The context an entity was made in may end before the entity spawns or is
+// freed (it frees only what it spawned), or another context may be built in
+// its storage: the spawn is refused and the free does not reach the context.
+TEST(oQ1EntityBridge, AnEntityWhoseContextEndedIsNotSpawnedAndIsFreedWithoutIt)
+{
+    for (const bool bRebuilt : {false, true})
+    {
+        for (const bool bSpawnFirst : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "rebuilt " << bRebuilt << ", spawn first " << bSpawnFirst);
+            const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
+            oSQ1EntityWorld oWorld;
+            auto pContext = std::make_unique<oCQ1EntitySceneContext>();
+            oCEntity* pEntity = oQ1EntityCreateIn(pContext.get(), &oWorld.m_pGo->GetSettings());
+            ASSERT_NE(pEntity, nullptr);
+            if (bRebuilt)
+            {
+                oCQ1EntitySceneContext* pStorage = pContext.get();
+                pStorage->~oCQ1EntitySceneContext();
+                ::new (static_cast<void*>(pStorage)) oCQ1EntitySceneContext;
+            }
+            else
+                pContext.reset();
+            EXPECT_TRUE(oQ1EntityIsLive(pEntity));
+            if (bSpawnFirst)
+            {
+                EXPECT_FALSE(oQ1EntitySpawn(pEntity, nullptr));
+                EXPECT_EQ(pEntity->GetSpawner(), nullptr);
+                if (pContext)
+                    EXPECT_EQ(pContext->GetDefaultSpawner().GetCount(), 0u);
+            }
+            oQ1EntityUnlinkAndDelete(pEntity);
+            EXPECT_FALSE(oQ1EntityIsLive(pEntity));
+            EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
+        }
+    }
 }
 
 TEST(oQ1EntityBridge, NonFiniteSpawnValuesLeaveTheDefaults)

@@ -268,6 +268,68 @@ TEST_F(oCQ1LegacyCpntTest, AMarkerWhoseSetterDestroysItOrTheHeroIsNotToldOfTheMo
     }
 }
 
+// Other code may destroy the marker between two post-updates, or build
+// another object in its storage: the component then has no marker, still
+// places its entity and moves nothing else.
+TEST_F(oCQ1LegacyCpntTest, AMarkerDestroyedBetweenUpdatesCountsAsNone)
+{
+    struct oCCountedMarker : oCDummyGo
+    {
+        int m_iMoved = 0;
+        void SetWorldPosition(const oCVec3& a_rv3Position) override
+        {
+            ++m_iMoved;
+            oCDummyGo::SetWorldPosition(a_rv3Position);
+        }
+    };
+    for (const bool bRebuilt : {false, true})
+    {
+        SCOPED_TRACE(bRebuilt);
+        oSQ1EntityWorld oWorld;
+        auto* pMarker = new oCCountedMarker;
+        oWorld.m_pGo->m_mObjects["Marker"] = pMarker;
+        auto* pSettings = oWorld.Add<oCQ1EntityCpntHeroSettings>("Hero");
+        pSettings->m_bActivatedOnStart = true;
+        pSettings->m_pHeroMarker.SetPath(oSStringRef("Marker"));
+        CKGrpTrio oGroup;
+        CKHkTorvik oTorvik;
+        CSGLeaf oTorvikNode;
+        oTorvik.m_pNode = &oTorvikNode;
+        oTorvik.m_pGroup = &oGroup;
+        oGroup.m_u8Leader = 0;
+        oCQ1EntitySpawnData oTorvikData;
+        oTorvikData.m_pLegacyObject = &oTorvik;
+        oCQ1Entity* pTorvik = oWorld.Spawn(&oTorvikData);
+        auto* pCpnt = oWorld.Named<oCQ1EntityCpntHero>(pTorvik, "Hero");
+        ASSERT_NE(pCpnt, nullptr);
+        CpntSetWorld(oTorvikNode, CpntPlaced({1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 0.0f}));
+        CpntPostUpdate(oWorld, 1.0f);
+        ASSERT_EQ(pCpnt->GetHeroMarker(), pMarker);
+        EXPECT_EQ(pMarker->m_iMoved, 1);
+
+        oWorld.m_pGo->m_mObjects.erase("Marker");
+        oCCountedMarker* pOther = nullptr;
+        if (bRebuilt)
+        {
+            pMarker->~oCCountedMarker();
+            pOther = ::new (static_cast<void*>(pMarker)) oCCountedMarker;
+        }
+        else
+            delete pMarker;
+        EXPECT_EQ(pCpnt->GetHeroMarker(), nullptr);
+        CpntSetWorld(oTorvikNode, CpntPlaced({4.0f, 5.0f, 6.0f}, {1.0f, 0.0f, 0.0f}));
+        CpntPostUpdate(oWorld, 1.0f);
+        EXPECT_EQ(pTorvik->GetPosition(), oCVec3(4.0f, 5.0f, 6.0f));
+        if (pOther != nullptr)
+        {
+            EXPECT_EQ(pOther->m_iMoved, 0);
+            EXPECT_EQ(pOther->GetWorldPosition(), oCVec3());
+            delete pOther;
+        }
+        pTorvik->RemoveFromSpawner();
+    }
+}
+
 TEST_F(oCQ1LegacyCpntTest, AHeroComponentWithoutAHeroOrOfAnotherKindStaysUnbound)
 {
     m_oWorld.Add<oCQ1EntityCpntHeroSettings>("Hero")->m_bActivatedOnStart = true;

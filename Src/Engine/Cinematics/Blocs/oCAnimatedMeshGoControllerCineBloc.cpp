@@ -187,13 +187,18 @@ void oCAnimatedMeshGoControllerCineBloc::Start(const oSCineBlocTime& a_rTime)
         }
         const oCVec3 v3Position = pStart->GetWorldPosition();
         const oCQuaternion qRotation = pStart->GetWorldRotation();
+        // A listener may also take this bloc out of its cinematic or destroy
+        // it (or the cinematic with its blocs): nothing of it is read then.
+        const oCLifeGuard oPlace(GetPlaceLife());
         pMesh->SetWorldPosition(v3Position);
-        if (!pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) || m_pTarget.Get() != pMesh)
-            return; // a listener destroyed the mesh or took it away
+        if (!pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) || !oPlace.IsAlive() ||
+            m_pTarget.Get() != pMesh)
+            return; // a listener destroyed the mesh, took it away or ended this bloc
         if (m_bApplyStartRotation)
         {
             pMesh->SetWorldRotation(qRotation);
-            if (!pMesh->NotifyTransformListeners(oCGameObject::RotationChanged) || m_pTarget.Get() != pMesh)
+            if (!pMesh->NotifyTransformListeners(oCGameObject::RotationChanged) || !oPlace.IsAlive() ||
+                m_pTarget.Get() != pMesh)
                 return;
         }
     }
@@ -218,11 +223,20 @@ void oCAnimatedMeshGoControllerCineBloc::Stop(const oSCineBlocTime& a_rTime)
     Release();
     if (pMesh != nullptr && m_pStartTransform.GetTarget() != nullptr && m_bRestoreTransform)
     {
+        // The mesh's listeners may also destroy this bloc: nothing of it is
+        // touched then (a bloc only taken out of its cinematic still stops).
+        const oCLifeGuard oSelf(m_oLife);
         pMesh->SetWorldPosition(m_v3SavedPosition);
-        if (pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) && oAlive->IsAlive())
+        const bool bMeshStays = pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) && oAlive->IsAlive();
+        if (!oSelf.IsAlive())
+            return;
+        if (bMeshStays)
         {
             pMesh->SetWorldRotation(m_qSavedRotation);
-            (void)pMesh->NotifyTransformListeners(oCGameObject::RotationChanged); // nothing of it follows
+            // Nothing of the mesh follows; the bloc's own stop does.
+            (void)pMesh->NotifyTransformListeners(oCGameObject::RotationChanged);
+            if (!oSelf.IsAlive())
+                return;
         }
     }
     m_pStartTransform.Unlink();

@@ -83,6 +83,9 @@ private:
 
     oCAnimatedMeshGo* m_pControlledMesh = nullptr;
     std::optional<oCLifeGuard> m_oMeshAlive;
+    // Ends with the bloc only (its place in the cinematic ends sooner when
+    // it is taken out): the stop goes on for a bloc taken out meanwhile.
+    oCLifeAnchor m_oLife;
     oCVec3 m_v3SavedPosition;
     oCQuaternion m_qSavedRotation;
 };

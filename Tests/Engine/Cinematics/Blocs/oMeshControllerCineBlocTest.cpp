@@ -8,7 +8,9 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 using namespace oObjectCineBlocTest;
 using oCameraCineBlocTest::ClassEntry;
@@ -183,6 +185,161 @@ TEST(oCAnimatedMeshGoControllerCineBloc, ANewTargetUnregisteringAndDestroyingRel
     EXPECT_EQ(pLate->GetControlledMesh(), nullptr);
     pLate->Update(At(0.5f));
     pLate->Stop(At(1.0f));
+}
+
+// A listener of the mesh's placement at the start may take the bloc out of
+// its cinematic, destroy it, build another bloc in its storage or add a
+// bloc: a bloc that left or went stops there (it claims nothing and is not
+// read again); one added does not stop the start.
+TEST(oCAnimatedMeshGoControllerCineBloc, AStartListenerThatEndsTheBlocStopsTheStart)
+{
+    enum class oEDo
+    {
+        Nothing,
+        TakeOut,
+        RemoveAndDestroy,
+        RebuildInPlace,
+        AddOne,
+    };
+    struct oSRow
+    {
+        oEDo m_eDo;
+        std::uint32_t m_uAt; // the notice the listener acts on
+        bool m_bClaims;
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fnAct;
+        std::uint32_t m_uAt = 0;
+        static void Changed(void* a_p, std::uint32_t a_uFlags)
+        {
+            auto* pHook = static_cast<oSHook*>(a_p);
+            if (a_uFlags == pHook->m_uAt && pHook->m_fnAct)
+                std::exchange(pHook->m_fnAct, nullptr)();
+        }
+    };
+    const std::uint32_t uPos = oCGameObject::PositionChanged, uRot = oCGameObject::RotationChanged;
+    for (const oSRow& r : {oSRow{oEDo::Nothing, uPos, true}, oSRow{oEDo::TakeOut, uPos, false},
+                           oSRow{oEDo::TakeOut, uRot, false}, oSRow{oEDo::RemoveAndDestroy, uPos, false},
+                           oSRow{oEDo::RemoveAndDestroy, uRot, false}, oSRow{oEDo::RebuildInPlace, uPos, false},
+                           oSRow{oEDo::AddOne, uPos, true}})
+    {
+        SCOPED_TRACE(testing::Message() << int(r.m_eDo) << " at " << r.m_uAt);
+        oSMeshScene f;
+        oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+        pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+        pBloc->m_bApplyStartRotation = true;
+        f.m_oCinematic.RegisterAll();
+        oSHook oHook;
+        oHook.m_uAt = r.m_uAt;
+        const oSGoTransformListener oListener{&oHook, &oSHook::Changed};
+        f.m_pMesh->SetTransformListener(oListener, oListener, true);
+        oCAnimatedMeshGoControllerCineBloc* pTaken = nullptr;
+        oCAnimatedMeshGoControllerCineBloc* pAdded = nullptr;
+        switch (r.m_eDo)
+        {
+        case oEDo::Nothing:
+            break;
+        case oEDo::TakeOut:
+            oHook.m_fnAct = [&] {
+                ASSERT_TRUE(f.m_oCinematic.TakeBloc(pBloc));
+                pTaken = pBloc;
+            };
+            break;
+        case oEDo::RemoveAndDestroy:
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                oDestroySerializable(pBloc);
+            };
+            break;
+        case oEDo::RebuildInPlace:
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                pBloc->~oCAnimatedMeshGoControllerCineBloc();
+                pAdded = ::new (static_cast<void*>(pBloc)) oCAnimatedMeshGoControllerCineBloc;
+                f.m_oCinematic.AddBloc(pAdded);
+            };
+            break;
+        case oEDo::AddOne:
+            oHook.m_fnAct = [&] { pAdded = f.Controller(); };
+            break;
+        }
+        pBloc->Start(At(0.0f));
+        EXPECT_EQ(oHook.m_fnAct, nullptr) << "the listener acted";
+        EXPECT_EQ(f.m_pMesh->GetCurrentController(), r.m_bClaims ? pBloc : nullptr);
+        if (pAdded != nullptr)
+            EXPECT_EQ(pAdded->GetControlledMesh(), nullptr) << "an added bloc waits for its own start";
+        f.m_pMesh->SetTransformListener(oListener, oListener, false);
+        if (pTaken != nullptr)
+        {
+            pTaken->Stop(At(0.0f));
+            pTaken->Unregister();
+            pTaken->m_rAnimation.ReleaseResource();
+            oDestroySerializable(pTaken);
+        }
+    }
+}
+
+// A listener of the mesh's restored placement at the stop may take the bloc
+// out of its cinematic (the stop goes on: the placement is put back and the
+// bloc lets its objects go) or destroy it (nothing of it is touched again).
+TEST(oCAnimatedMeshGoControllerCineBloc, AStopListenerThatDestroysTheBlocEndsTheStop)
+{
+    struct oSRow
+    {
+        bool m_bDestroy;
+        std::uint32_t m_uAt;
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fnAct;
+        std::uint32_t m_uAt = 0;
+        static void Changed(void* a_p, std::uint32_t a_uFlags)
+        {
+            auto* pHook = static_cast<oSHook*>(a_p);
+            if (a_uFlags == pHook->m_uAt && pHook->m_fnAct)
+                std::exchange(pHook->m_fnAct, nullptr)();
+        }
+    };
+    const std::uint32_t uPos = oCGameObject::PositionChanged, uRot = oCGameObject::RotationChanged;
+    for (const oSRow& r : {oSRow{false, uPos}, oSRow{false, uRot}, oSRow{true, uPos}, oSRow{true, uRot}})
+    {
+        SCOPED_TRACE(testing::Message() << "destroy " << r.m_bDestroy << " at " << r.m_uAt);
+        oSMeshScene f;
+        oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+        pBloc->m_pStartTransform.SetPath(oSStringRef("scene:Start"));
+        f.m_oCinematic.RegisterAll();
+        pBloc->Start(At(0.0f));
+        ASSERT_EQ(f.m_pMesh->GetCurrentController(), pBloc);
+        oSHook oHook;
+        oHook.m_uAt = r.m_uAt;
+        const oSGoTransformListener oListener{&oHook, &oSHook::Changed};
+        f.m_pMesh->SetTransformListener(oListener, oListener, true);
+        if (r.m_bDestroy)
+            oHook.m_fnAct = [&] {
+                pBloc->m_rAnimation.ReleaseResource();
+                ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
+                oDestroySerializable(pBloc);
+            };
+        else
+            oHook.m_fnAct = [&] { ASSERT_TRUE(f.m_oCinematic.TakeBloc(pBloc)); };
+        pBloc->Stop(At(1.0f));
+        EXPECT_EQ(oHook.m_fnAct, nullptr) << "the listener acted";
+        EXPECT_EQ(f.m_pMesh->GetCurrentController(), nullptr);
+        ExpectNear(f.m_pMesh->GetWorldPosition(), oCVec3(1, 0, 0));
+        f.m_pMesh->SetTransformListener(oListener, oListener, false);
+        if (!r.m_bDestroy)
+        {
+            EXPECT_EQ(f.m_pMesh->GetWorldRotation(), oCQuaternion()) << "the stop went on";
+            EXPECT_FALSE(pBloc->m_bRunning);
+            EXPECT_EQ(pBloc->m_pTarget.GetTarget(), nullptr);
+            pBloc->Unregister();
+            pBloc->m_rAnimation.ReleaseResource();
+            oDestroySerializable(pBloc);
+        }
+    }
 }
 
 namespace
