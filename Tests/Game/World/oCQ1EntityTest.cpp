@@ -261,7 +261,8 @@ TEST(oQ1EntityBridge, AnEntityWhoseContextEndedIsNotSpawnedAndIsFreedWithoutIt)
             const std::uint32_t uLiveBefore = oQ1EntityLiveCount();
             oSQ1EntityWorld oWorld;
             auto pContext = std::make_unique<oCQ1EntitySceneContext>();
-            oCEntity* pEntity = oQ1EntityCreateIn(pContext.get(), &oWorld.m_pGo->GetSettings());
+            void* pHandle = oQ1EntityCreateIn(pContext.get(), &oWorld.m_pGo->GetSettings());
+            oCEntity* pEntity = oQ1EntityOf(pHandle);
             ASSERT_NE(pEntity, nullptr);
             if (bRebuilt)
             {
@@ -271,16 +272,16 @@ TEST(oQ1EntityBridge, AnEntityWhoseContextEndedIsNotSpawnedAndIsFreedWithoutIt)
             }
             else
                 pContext.reset();
-            EXPECT_TRUE(oQ1EntityIsLive(pEntity));
+            EXPECT_TRUE(oQ1EntityIsLive(pHandle));
             if (bSpawnFirst)
             {
-                EXPECT_FALSE(oQ1EntitySpawn(pEntity, nullptr));
+                EXPECT_FALSE(oQ1EntitySpawn(pHandle, nullptr));
                 EXPECT_EQ(pEntity->GetSpawner(), nullptr);
                 if (pContext)
                     EXPECT_EQ(pContext->GetDefaultSpawner().GetCount(), 0u);
             }
-            oQ1EntityUnlinkAndDelete(pEntity);
-            EXPECT_FALSE(oQ1EntityIsLive(pEntity));
+            oQ1EntityUnlinkAndDelete(pHandle);
+            EXPECT_FALSE(oQ1EntityIsLive(pHandle));
             EXPECT_EQ(oQ1EntityLiveCount(), uLiveBefore);
         }
     }
