@@ -1002,7 +1002,8 @@ int ReadGuardAttach()
 // world: the destroy answers 1 (a second one is refused), the read stops and
 // answers null, having released what it read and freed the world once, with
 // nothing written into freed memory. Every slot constructed is destructed and
-// every sector's data is freed.
+// every sector's data is freed. The read's failure says the world is being
+// destroyed.
 TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
 {
     GfxStartedEngine oEngine(&ReadGuardAttach);
@@ -1039,8 +1040,12 @@ TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
         oProbe.m_eCallOut = rCase.m_eCallOut;
         oProbe.m_bTwice = rCase.m_bTwice;
         g_pReadGuardProbe = &oProbe;
+        GfxTakeError();
         GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oRecord));
         EXPECT_EQ(pWorld, nullptr);
+        const GfxError oError = GfxTakeError();
+        EXPECT_EQ(oError.m_uPluginId, GfxWorldPluginId);
+        EXPECT_EQ(oError.m_uCode, GfxErrWorldBeingDestroyed);
         EXPECT_EQ(oProbe.m_iDestroys, 1);
         EXPECT_EQ(oProbe.m_iSectorSlots, 0);
         EXPECT_EQ(oProbe.m_iWorldSlots, 0);
