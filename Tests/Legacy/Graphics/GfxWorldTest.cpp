@@ -748,6 +748,122 @@ TEST(GfxWorldSectorRelease, DataGivenToASectorReleasedAlreadyOutlivesTheBlockWit
 
 namespace
 {
+constexpr std::uint32_t KeptSectorId = 0xF6;
+constexpr std::uint32_t KeptWorldId = 0xF7;
+
+enum class EKeptAct
+{
+    Gives,         // the world's extension destructor gives the sector it kept data
+    GivesAndTakes, // the same, then frees what it gave
+    DestroysAgain, // it destroys the world again: refused
+};
+
+// A world created (its sector a record of its own) whose extension
+// destructor acts on the sector its sector's constructor kept.
+struct SKeptProbe
+{
+    EKeptAct m_eAct = EKeptAct::Gives;
+    GfxWorld* m_pWorld = nullptr;
+    GfxWorldSector* m_pSector = nullptr;
+    bool m_bDestroying = false;
+    int m_iWorldDestructs = 0;
+    int m_iGifts = 0;
+    int m_iGiftFrees = 0;
+};
+SKeptProbe* g_pKeptProbe = nullptr;
+
+void KeptGiftFreed(GfxResEntry*)
+{
+    if (g_pKeptProbe)
+        ++g_pKeptProbe->m_iGiftFrees;
+}
+
+void* KeptSectorConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (g_pKeptProbe)
+        g_pKeptProbe->m_pSector = static_cast<GfxWorldSector*>(a_pObject);
+    return a_pObject;
+}
+
+void* KeptWorldDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SKeptProbe* pProbe = g_pKeptProbe;
+    if (!pProbe || !pProbe->m_bDestroying || a_pObject != pProbe->m_pWorld)
+        return a_pObject;
+    ++pProbe->m_iWorldDestructs;
+    if (pProbe->m_eAct == EKeptAct::DestroysAgain)
+    {
+        EXPECT_EQ(GfxWorldDestroy(pProbe->m_pWorld), 0);
+        EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+        return a_pObject;
+    }
+    GfxWorldSector* const pSector = pProbe->m_pSector;
+    GfxResEntry* const pGift = GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, 0, 16, &KeptGiftFreed);
+    EXPECT_NE(pGift, nullptr);
+    if (!pGift)
+        return a_pObject;
+    ++pProbe->m_iGifts;
+    if (pProbe->m_eAct == EKeptAct::GivesAndTakes)
+        EXPECT_EQ(GfxResArenaFree(pGift), 1);
+    return a_pObject;
+}
+
+int KeptAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxWorldSectorRegisterExtension(4, KeptSectorId, &KeptSectorConstruct, &ReadReleaseNothing, nullptr) >= 0
+                   && GfxWorldRegisterExtension(4, KeptWorldId, &ReadReleaseNothing, &KeptWorldDestruct, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A created world's extension destructors run while its sectors' records
+// stand: data one gives a sector it kept is left to the arena with no owner
+// before the record is freed, and its later eviction writes nothing there.
+TEST(GfxWorldSectorRelease, ACreatedWorldsDestructorReachesItsSectorsRecord)
+{
+    GfxStartedEngine oEngine(&KeptAttach);
+    ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    struct SCase
+    {
+        const char* m_pName;
+        EKeptAct m_eAct;
+        int m_iGifts;
+        int m_iGiftFreesByTheDestroy; // the rest is left to the eviction
+    };
+    const SCase aCases[] = {
+        {"the destructor gives", EKeptAct::Gives, 1, 0},
+        {"the destructor gives and takes back", EKeptAct::GivesAndTakes, 1, 1},
+        {"the destructor destroys the world again", EKeptAct::DestroysAgain, 0, 0},
+    };
+    const GfxBBox oBox{{10, 10, 10}, {-10, -10, -10}};
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SKeptProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        g_pKeptProbe = &oProbe;
+        oProbe.m_pWorld = GfxWorldCreate(&oBox);
+        ASSERT_NE(oProbe.m_pWorld, nullptr);
+        ASSERT_EQ(reinterpret_cast<GfxSector*>(oProbe.m_pSector), oProbe.m_pWorld->m_pRoot);
+        oProbe.m_bDestroying = true;
+        EXPECT_EQ(GfxWorldDestroy(oProbe.m_pWorld), 1);
+        EXPECT_EQ(oProbe.m_iWorldDestructs, 1);
+        EXPECT_EQ(oProbe.m_iGifts, rCase.m_iGifts);
+        EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGiftFreesByTheDestroy);
+        oProbe.m_bDestroying = false;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGiftFrees, rCase.m_iGifts);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pKeptProbe = nullptr;
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 constexpr std::uint32_t ReadGuardSectorId = 0xFA;
 constexpr std::uint32_t ReadGuardWorldId = 0xFB;
 
@@ -886,7 +1002,8 @@ int ReadGuardAttach()
 // world: the destroy answers 1 (a second one is refused), the read stops and
 // answers null, having released what it read and freed the world once, with
 // nothing written into freed memory. Every slot constructed is destructed and
-// every sector's data is freed.
+// every sector's data is freed. The read's failure says the world is being
+// destroyed.
 TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
 {
     GfxStartedEngine oEngine(&ReadGuardAttach);
@@ -923,8 +1040,12 @@ TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
         oProbe.m_eCallOut = rCase.m_eCallOut;
         oProbe.m_bTwice = rCase.m_bTwice;
         g_pReadGuardProbe = &oProbe;
+        GfxTakeError();
         GfxWorld* const pWorld = WorldTestRead(WorldTestBytes(oRecord));
         EXPECT_EQ(pWorld, nullptr);
+        const GfxError oError = GfxTakeError();
+        EXPECT_EQ(oError.m_uPluginId, GfxWorldPluginId);
+        EXPECT_EQ(oError.m_uCode, GfxErrWorldBeingDestroyed);
         EXPECT_EQ(oProbe.m_iDestroys, 1);
         EXPECT_EQ(oProbe.m_iSectorSlots, 0);
         EXPECT_EQ(oProbe.m_iWorldSlots, 0);

@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/Core/GfxPipeline.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
@@ -131,7 +132,16 @@ struct SGfxWorldReader
     // them ends it, and the read stops at the next check.
     const oCLifeGuard* m_pWorldLife;
 
-    bool WorldGone() const { return !m_pWorldLife->IsAlive(); }
+    // True once a call out destroyed the world: the read's failure then says
+    // the world is being destroyed.
+    bool WorldGone() const
+    {
+        if (m_pWorldLife->IsAlive())
+            return false;
+        const GfxError oError{GfxWorldPluginId, GfxErrWorldBeingDestroyed};
+        GfxErrorSet(&oError);
+        return true;
+    }
 };
 
 bool GfxWorldFindChunk(GfxStream* a_pStream, std::uint32_t a_uType, std::uint32_t* a_puLength, std::uint32_t* a_puVersion)

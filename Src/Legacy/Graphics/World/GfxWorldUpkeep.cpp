@@ -47,8 +47,10 @@ void GfxWorldSectorFreeArrays(GfxWorldSector* a_pSector)
     a_pSector->m_pPreLit = nullptr;
 }
 
-// Destroys a tree of separately allocated records, with an explicit stack.
-void GfxWorldDestroySeparateTree(GfxSector* a_pRoot)
+// Visits a tree of separately allocated records, with an explicit stack, each
+// record before its children.
+template <typename TVisit>
+void GfxWorldVisitSeparateTree(GfxSector* a_pRoot, TVisit a_fVisit)
 {
     GfxSector* apStack[GfxSectorStackDepth + 1];
     std::int32_t iTop = 0;
@@ -57,16 +59,7 @@ void GfxWorldDestroySeparateTree(GfxSector* a_pRoot)
     while (iTop > 0)
     {
         GfxSector* pSector = apStack[--iTop];
-        if (pSector->m_iType == GfxSectorWorld)
-        {
-            auto* pWorldSector = reinterpret_cast<GfxWorldSector*>(pSector);
-            GfxWorldSectorReleaseContents(pWorldSector, true);
-            GfxWorldSectorFreeArrays(pWorldSector);
-            // Data a callback of that release gave a sector released before
-            // names no slot of the freed record.
-            GfxResArenaDisownWithin(pWorldSector, std::size_t(g_oGfxWorldSectorRegistry.m_iSize));
-        }
-        else if (pSector->m_iType >= 0)
+        if (pSector->m_iType >= 0)
         {
             auto* pPlane = reinterpret_cast<GfxPlaneSector*>(pSector);
             // Children past the stack are left (only read trees, which are
@@ -76,8 +69,35 @@ void GfxWorldDestroySeparateTree(GfxSector* a_pRoot)
             if (pPlane->m_pLeft && iTop < GfxSectorStackDepth + 1)
                 apStack[iTop++] = pPlane->m_pLeft;
         }
-        GfxFree(pSector);
+        a_fVisit(pSector);
     }
+}
+
+// Releases the world sectors of a tree of separate records; the records stay
+// (the world's extension destructors, run next, may still reach them).
+void GfxWorldReleaseSeparateTree(GfxSector* a_pRoot)
+{
+    GfxWorldVisitSeparateTree(a_pRoot, [](GfxSector* a_pSector) {
+        if (a_pSector->m_iType == GfxSectorWorld)
+            GfxWorldSectorReleaseContents(reinterpret_cast<GfxWorldSector*>(a_pSector), true);
+    });
+}
+
+// Frees the records of a tree released by GfxWorldReleaseSeparateTree.
+void GfxWorldFreeSeparateTree(GfxSector* a_pRoot)
+{
+    GfxWorldVisitSeparateTree(a_pRoot, [](GfxSector* a_pSector) {
+        if (a_pSector->m_iType == GfxSectorWorld)
+        {
+            auto* pWorldSector = reinterpret_cast<GfxWorldSector*>(a_pSector);
+            GfxWorldSectorFreeArrays(pWorldSector);
+            // Data given to the sector once released (by a callback of another
+            // sector's release or by a world's extension destructor) names no
+            // slot of the freed record.
+            GfxResArenaDisownWithin(pWorldSector, std::size_t(g_oGfxWorldSectorRegistry.m_iSize));
+        }
+        GfxFree(a_pSector);
+    });
 }
 } // namespace
 
@@ -371,9 +391,13 @@ void GfxWorldTearDown(GfxWorld* a_pWorld)
             return;
     }
     else
-        GfxWorldDestroySeparateTree(a_pWorld->m_pRoot);
+        GfxWorldReleaseSeparateTree(a_pWorld->m_pRoot);
+    GfxSector* const pRoot = a_pWorld->m_pRoot;
     a_pWorld->m_pRoot = nullptr;
+    // The world's extension destructors run while the sectors' records stand.
     GfxRegistryDestruct(&g_oGfxWorldRegistry, a_pWorld);
+    if (!(a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock))
+        GfxWorldFreeSeparateTree(pRoot);
     // Data a callback gave a sector already released (or one an extension's
     // destructor gave one) names no slot of the freed block.
     if (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock)
