@@ -89,9 +89,7 @@ oCEntityCpntNamedEventListener::~oCEntityCpntNamedEventListener()
 void oCEntityCpntNamedEventListener::ForgetQueue()
 {
     m_oRelay.SetCallback(nullptr, nullptr);
-    if (m_pQueue != nullptr)
-        oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
-    m_pQueue = nullptr;
+    m_oQueue.Forget(&m_oRelay);
 }
 
 void oCEntityCpntNamedEventListener::Unregister()
@@ -109,9 +107,9 @@ void oCEntityCpntNamedEventListener::_ResolveLinks()
     const oCEntityCpntNamedEventListenerSettings& rSettings = Settings();
     m_pActivateOnEvent = rSettings.m_oActivateOnEvent.Resolve(m_pEntity);
     m_pDeactivateOnEvent = rSettings.m_oDeactivateOnEvent.Resolve(m_pEntity);
-    m_pQueue = m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
-                   ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
-                   : nullptr;
+    m_oQueue.Hold(m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
+                      ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
+                      : nullptr);
 }
 
 void oCEntityCpntNamedEventListener::_UnresolveLinks()
@@ -150,10 +148,10 @@ void oCEntityCpntNamedEventListener::OnNamedEvent(const oCGameNamedEvent& a_rEve
     const oCString& rsAwaited = Settings().m_sEventName;
     if (rsName.Length() != rsAwaited.Length() || std::memcmp(rsName.GetText(), rsAwaited.GetText(), rsName.Length()) != 0)
         return;
-    if (m_pQueue == nullptr)
-        OnRelayMessage();
+    if (oCMessageRelay::oCMessageList* pQueue = m_oQueue.Get())
+        m_oRelay.Send(*pQueue);
     else
-        m_oRelay.Send(*m_pQueue);
+        OnRelayMessage();
 }
 
 void oCEntityCpntNamedEventListener::OnRelayMessage()

@@ -2,6 +2,7 @@
 
 #include "Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCHeldMessageList.h"
 
 #include <cstdint>
 
@@ -101,8 +102,9 @@ private:
     oIEntityCpnt* m_pActivateOnEvent = nullptr;
     oIEntityCpnt* m_pDeactivateOnEvent = nullptr;
     oCMessageRelay m_oRelay;
-    // The queue the relay's messages wait in (the entity's scene context's).
-    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
+    // The queue the relay's messages wait in (the entity's scene context's),
+    // none once it went.
+    oCHeldMessageList m_oQueue;
     // The handler list it is in: the entity's, the scene context's, or none.
     oCEntity* m_pListenedEntity = nullptr;
     oCEntitySceneContext* m_pListenedContext = nullptr;

@@ -120,9 +120,7 @@ oCEntityCpntTester::~oCEntityCpntTester()
 void oCEntityCpntTester::ForgetQueue()
 {
     m_oRelay.SetCallback(nullptr, nullptr);
-    if (m_pQueue != nullptr)
-        oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
-    m_pQueue = nullptr;
+    m_oQueue.Forget(&m_oRelay);
 }
 
 oCEntityCpntOutput* oCEntityCpntTester::GetOutput(std::uint32_t a_uId)
@@ -141,9 +139,9 @@ void oCEntityCpntTester::_ResolveLinks()
     m_pDeactivateOnTrue = rSettings.m_oDeactivateOnTrue.Resolve(m_pEntity);
     m_pActivateOnFalse = rSettings.m_oActivateOnFalse.Resolve(m_pEntity);
     m_pDeactivateOnFalse = rSettings.m_oDeactivateOnFalse.Resolve(m_pEntity);
-    m_pQueue = m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
-                   ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
-                   : nullptr;
+    m_oQueue.Hold(m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
+                      ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
+                      : nullptr);
     m_oTest.Bind(rSettings.m_oTest, m_pEntity);
 }
 
@@ -196,10 +194,10 @@ void oCEntityCpntTester::OnTestChanged(bool)
     if (!EmitResult(m_oTest.Evaluate()))
         return;
     // Without a queue (no scene context) the result applies at once.
-    if (m_pQueue == nullptr)
-        ApplyResult(m_bLastResult);
+    if (oCMessageRelay::oCMessageList* pQueue = m_oQueue.Get())
+        m_oRelay.Send(*pQueue);
     else
-        m_oRelay.Send(*m_pQueue);
+        ApplyResult(m_bLastResult);
 }
 
 void oCEntityCpntTester::OnRelayMessage() { ApplyResult(m_bLastResult); }

@@ -2,6 +2,7 @@
 
 #include "Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCHeldMessageList.h"
 #include "Engine/Entities/oCEntityCpntTest.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 
@@ -110,8 +111,9 @@ private:
     oCCombinerCpntTest m_oTest;
     bool m_bLastResult = false;
     oCMessageRelay m_oRelay;
-    // The queue the relay's messages wait in (the entity's scene context's).
-    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
+    // The queue the relay's messages wait in (the entity's scene context's),
+    // none once it went.
+    oCHeldMessageList m_oQueue;
     oCEntityCpntOutput m_oResultOutput;
     oCEntityCpntOutput m_oNegatedResultOutput;
     // The two Bool values the outputs send (held, not built per change).

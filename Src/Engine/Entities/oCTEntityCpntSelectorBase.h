@@ -2,6 +2,7 @@
 
 #include "Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCHeldMessageList.h"
 
 #include <cstdint>
 
@@ -79,9 +80,9 @@ protected:
         m_vEntries.InsertDefault(0, a_rvSettings.Count());
         for (std::uint32_t i = 0; i < m_vEntries.Count(); ++i)
             m_vEntries[i].Bind(&a_rvSettings[i], m_pEntity);
-        m_pQueue = m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
-                       ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
-                       : nullptr;
+        m_oQueue.Hold(m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr
+                          ? &m_pEntity->m_pSceneContext->GetDeferredCalls()
+                          : nullptr);
     }
 
     // Unresolved while active, the deactivation that follows finds no
@@ -117,8 +118,8 @@ protected:
 
     void Post()
     {
-        if (m_pQueue != nullptr)
-            m_oRelay.Send(*m_pQueue);
+        if (oCMessageRelay::oCMessageList* pQueue = m_oQueue.Get())
+            m_oRelay.Send(*pQueue);
     }
 
     oCTVector<tEntry> m_vEntries;
@@ -133,9 +134,7 @@ private:
     void ForgetQueue()
     {
         m_oRelay.SetCallback(nullptr, nullptr);
-        if (m_pQueue != nullptr)
-            oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
-        m_pQueue = nullptr;
+        m_oQueue.Forget(&m_oRelay);
     }
 
     static void OnSelectedDeactivatedThunk(void* a_pThis, oIEntityCpnt& a_rCpnt)
@@ -150,5 +149,6 @@ private:
     }
 
     oCMessageRelay m_oRelay;
-    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
+    // The entity's scene context's deferred calls, none once they went.
+    oCHeldMessageList m_oQueue;
 };

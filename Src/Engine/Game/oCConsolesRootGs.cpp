@@ -134,13 +134,18 @@ void oCConsolesRootGs::Update(const oSTime& a_rTime)
     if (m_iPhase == 1)
     {
         // A pushed state covers the root, which then stops pushing until it
-        // is the top again.
+        // is the top again. Its hooks may pop the root or destroy it: nothing
+        // of it is touched then.
+        const oCLifeGuard oAlive(m_oLife);
+        const oSGameStateStack* pStack = GetStack();
         while (pGame && MayUpdate() && !m_vpStartupQueue.IsEmpty())
         {
             oIGameState* pState = m_vpStartupQueue[0];
             m_vpStartupQueue.RemoveAt(0);
             if (!pGame->PushState(a_rTime, pState))
                 oMetaDelete(pState);
+            if (!oAlive.IsAlive() || GetStack() != pStack)
+                return;
         }
         if (m_vpStartupQueue.IsEmpty())
             m_iPhase = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Game/oSWindowDescGsSettings.h"
@@ -48,6 +49,9 @@ void oRunSaveSystemStep(float a_fDeltaSeconds);
 // shown -> 5 engagement state closed: the next child that leaves ends the
 // root, and with it the game. RestartToEngagement returns to 3 from
 // anywhere. The states queued or pending belong to the root until pushed.
+// A pushed state's hooks may change the start-up queue, pop the root or,
+// when the stack's walk does not hold it, destroy it: the pushes stop once
+// the root went or left its stack, and the states still queued go with it.
 class oCConsolesRootGs : public oIGameState
 {
     oMETA_CLASS_DECLARE(oCConsolesRootGs);
@@ -133,4 +137,5 @@ private:
     bool m_bApplyLanguage = true;
     bool m_bListening = false;
     float m_fLastDeviceSearch = -1.0e30f;
+    oCLifeAnchor m_oLife;
 };

@@ -2,12 +2,16 @@
 
 #include "Engine/Entities/oCEntityCpntNamedEventListener.h"
 #include "Engine/Entities/oCEntityCpntNamedEventSender.h"
+#include "Engine/Entities/oCEntityCpntSelector.h"
+#include "Engine/Entities/oCEntityCpntTester.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,94 @@ TEST(oCEntityCpntNamedEventListener, AListenerThatMakesItsOwnEventKeepsTheQueues
     Journal().clear();
     EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_EQ(Count("activate Count"), oCEntitySceneContext::MaxCallsPerReceiver);
+}
+
+// Mended: the components that queue their reactions in the entity's scene
+// context's deferred calls held the list by a bare pointer, so once the
+// context went first they sent into and took their messages out of a freed
+// list. Now they find no list, and react as without a context.
+TEST(oCEntityCpntNamedEventListener, AComponentWhoseSceneContextWentFirstNeitherSendsToNorForgetsItsQueue)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pCpnt;
+        std::function<void(oSFlowEntity&)> m_fnBuild;
+        std::function<void(oSFlowEntity&, int)> m_fnChange; // the component reacts (the first time, then again)
+        std::size_t m_uActivationsWithout; // of A, after a change without the context
+    };
+    const oSCase aCases[] = {
+        {"a named event listener", "L",
+         [](oSFlowEntity& a_rEntity) {
+             a_rEntity.AddTest("A", true);
+             AddListener(a_rEntity, "L", "OPEN", oEEntityNamedEventScope_Entity, "A");
+         },
+         [](oSFlowEntity& a_rEntity, int) { a_rEntity.m_pEntity->SendNamedEvent(oCString("OPEN")); }, 1},
+        {"a tester", "Tester",
+         [](oSFlowEntity& a_rEntity) {
+             a_rEntity.AddTest("A", true);
+             auto* pTester = a_rEntity.Add<oCEntityCpntTesterSettings>("Tester");
+             pTester->m_bAutoDeactivate = false;
+             pTester->m_oActivateOnTrue.SetSelectionText(oCString("A"));
+             auto* pTest = oTCreateSerializable<oCEntityCpntFloatTestSettings>();
+             pTest->m_oLeftValue.SetSource(oCHashId("Level"), std::int32_t(oEntityValueOutputId));
+             pTest->m_oRightValue.m_oDefaultValue.SetFloat(0.5f);
+             pTest->m_eOperator = oEEntityCpntTestOperator_Greater;
+             pTester->m_oTest.AddTest(pTest);
+             a_rEntity.AddConstant("Level", oCEntityValueUnion(0.0f));
+         },
+         [](oSFlowEntity& a_rEntity, int a_iTime) {
+             if (a_iTime == 0)
+                 a_rEntity.Named("Tester")->RequestActivate();
+             else
+                 a_rEntity.Push("Level", oCEntityValueUnion(0.0f));
+             a_rEntity.Push("Level", oCEntityValueUnion(1.0f));
+         },
+         1},
+        {"a selector", "Sel",
+         [](oSFlowEntity& a_rEntity) {
+             auto* pSelector = a_rEntity.Add<oCEntityCpntSelectorSettings>("Sel");
+             a_rEntity.AddTest("A");
+             a_rEntity.AddConstant("CA", oCEntityValueUnion(false));
+             oCEntityCpntSelectorEntrySettings oEntry;
+             Pick(oEntry.m_oCpntPicker, "A");
+             oEntry.m_oConditionPicker = ValuePicker("CA", BoolOutput, oCEntityValueUnion(false));
+             pSelector->m_vEntries.Add(oEntry);
+         },
+         [](oSFlowEntity& a_rEntity, int a_iTime) {
+             if (a_iTime == 0)
+                 a_rEntity.Named("Sel")->RequestActivate();
+             a_rEntity.Push("CA", oCEntityValueUnion(a_iTime == 0));
+         },
+         0},
+    };
+    for (const oSCase& c : aCases)
+        for (const bool bChangeFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.m_pName) + (bChangeFirst ? ", changed, then unresolved" : ", unresolved"));
+            oSFlowEntity oEntity;
+            c.m_fnBuild(oEntity);
+            oEntity.m_oWorld.RegisterAll();
+            auto pContext = std::make_unique<oCEntitySceneContext>();
+            oEntity.m_pEntity = std::make_unique<oCEntity>(&oEntity.m_pGo->GetSettings());
+            oEntity.m_pEntity->m_pSceneContext = pContext.get();
+            oEntity.m_pEntity->Spawn(nullptr);
+            Journal().clear();
+            // A reaction waits in the context's queue when the context goes.
+            c.m_fnChange(oEntity, 0);
+            EXPECT_NE(pContext->GetDeferredCalls().m_oList.m_uCount, 0u);
+            pContext.reset();
+            Journal().clear();
+            // The entity's own pointer to its context is not the components':
+            // it is let go here so that the entity's teardown does not read it.
+            oEntity.m_pEntity->m_pSceneContext = nullptr;
+            if (bChangeFirst)
+            {
+                c.m_fnChange(oEntity, 1);
+                EXPECT_EQ(Count("activate A"), c.m_uActivationsWithout);
+            }
+            oEntity.Named(c.m_pCpnt)->UnresolveLinks();
+        }
 }
 
 TEST(oCEntityCpntNamedEventSender, AnEmptyNameOrNoTargetSendsNothingAndAnEventSentInAHandlerComesAfter)

@@ -468,6 +468,89 @@ TEST_F(oConsolesRootTest, QueuedStatesThenThePendingOneArePushedInTurn)
     EXPECT_EQ(m_pRoot->GetPhase(), 3);
 }
 
+// Mended: the root read its start-up queue after each push, so a pushed
+// state that popped the root (a modal window open, so the root still may
+// update) had it push the rest above the states that replaced it, and one
+// that destroyed it (the root not held by the stack's walk) had it read
+// freed memory.
+TEST_F(oConsolesRootTest, APushedStartUpStateThatChangesTheQueueOrEndsTheRootStopsThePushes)
+{
+    enum class oEAct
+    {
+        Nothing,
+        CloseAtOnce, // the first state closes in its Enter
+        QueueOne,    // a third state is queued on the root
+        ClearQueue,  // the root's queue is emptied (its states freed)
+        PopAll,      // every state is popped, the root with them
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        bool m_bModal;           // a modal window is open
+        bool m_bOutsideTheWalk;  // the root's Update is called by the test, so popping it destroys it
+        const char* m_pTop;      // the top state after, null when none
+        std::uint32_t m_uStates; // the states on the stack after
+        bool m_bQueueEmpty;      // the root's queue after, when it stands
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, false, false, "First", 2, false},
+        {"the first closes at once", oEAct::CloseAtOnce, false, false, "Second", 2, true},
+        {"a state is queued", oEAct::QueueOne, false, false, "First", 2, false},
+        {"the queue is emptied", oEAct::ClearQueue, false, false, "First", 2, true},
+        {"the root is popped, a modal window open", oEAct::PopAll, true, false, nullptr, 0, false},
+        {"the root is destroyed", oEAct::PopAll, false, true, nullptr, 0, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        if (!m_pRoot)
+        {
+            m_pRoot = oMetaNew<oCTestRootGs>();
+            ASSERT_TRUE(m_oGame.PushState(m_oTime, m_pRoot));
+        }
+        oCRecordingGs* pFirst = oMetaNew<oCRecordingGs>("First");
+        m_pRoot->QueueStartupState(pFirst);
+        m_pRoot->QueueStartupState(oMetaNew<oCRecordingGs>("Second"));
+        pFirst->m_bCloseInEnter = c.m_eAct == oEAct::CloseAtOnce;
+        pFirst->m_mActions["Enter"] = [this, &c] {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+            case oEAct::CloseAtOnce: break;
+            case oEAct::QueueOne: m_pRoot->QueueStartupState(oMetaNew<oCRecordingGs>("Third")); break;
+            case oEAct::ClearQueue: m_pRoot->ClearStartupQueue(); break;
+            case oEAct::PopAll: m_oGame.PopAllStates(m_oTime); break;
+            }
+        };
+        m_pRoot->StartQueue();
+        oSUIManager oManager;
+        oCUIWindow oModal;
+        if (c.m_bModal)
+            oManager.m_vpModalStack.Add(&oModal);
+        if (c.m_bOutsideTheWalk)
+            m_pRoot->Update(m_oTime);
+        else
+            Frame();
+        oManager.m_vpModalStack.Clear();
+        oIGameState* pTop = m_oGame.GetTopState();
+        if (c.m_pTop)
+        {
+            ASSERT_NE(pTop, nullptr);
+            EXPECT_EQ(static_cast<oCRecordingGs*>(pTop)->m_sName, c.m_pTop);
+        }
+        else
+            EXPECT_EQ(pTop, nullptr);
+        EXPECT_EQ(m_oGame.GetStateCount(), c.m_uStates);
+        if (c.m_uStates == 0)
+            m_pRoot = nullptr; // it went with the stack
+        else
+            EXPECT_EQ(m_pRoot->IsQueueEmpty(), c.m_bQueueEmpty);
+        m_oGame.PopAllStates(m_oTime);
+        m_pRoot = nullptr;
+    }
+}
+
 TEST_F(oConsolesRootTest, ClosingTheEngagementThenTheNextChildEndsTheRoot)
 {
     m_pRoot->SetReady(true);

@@ -2,6 +2,7 @@
 
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Text/oFormat.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
@@ -114,9 +115,14 @@ void oCBasicSequenceGo::OnPostLoad(oISerializerPostLoad& a_rSerializer)
 template <class F>
 bool oCBasicSequenceGo::ForEachSignal(F&& a_Visit)
 {
-    for (oCBasicSequenceElement* pElement : m_vpElements)
-        if (pElement && !a_Visit(pElement->m_oSequenceValid))
-            return false;
+    if (!oWalkLifeGuarded(
+            m_vpElements.Data(), m_vpElements.Count(), GetObjectLife(),
+            [](oCBasicSequenceElement& a_rElement) -> const oCLifeAnchor& { return a_rElement.GetLife(); },
+            [&a_Visit](oCBasicSequenceElement& a_rElement) {
+                // The walk's guard on this object tells whether it went.
+                (void)a_Visit(a_rElement.m_oSequenceValid);
+            }))
+        return false;
     if (!a_Visit(m_oSequenceValidSignal) || !a_Visit(m_oStartSignal))
         return false;
     for (oCGameCallSignal& rSignal : m_aoElementSignals)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oContainerElements.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
@@ -30,9 +31,15 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     // The sequence.
     void AppendLabel(oCString& a_rsOut) const override { a_rsOut.Append(m_sSequence); }
+    // Ends with the element: the sequence owns its elements, so one that
+    // leaves it is destroyed.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
 
     oCString m_sSequence;
     oCGameCallSignal m_oSequenceValid;
+
+private:
+    oCLifeAnchor m_oLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oCBasicSequenceElement);
@@ -120,9 +127,14 @@ private:
     void Fire(oCGameCallSignal& a_rSignal);
     void AdoptElements();
     void DestroyElements();
-    // Every signal in registration order: the elements', then the object's;
-    // stops at the first visit answering false (its signal went) and
-    // answers false.
+    // Every signal in registration order: the elements', then the object's.
+    // Its calls may take elements out (destroying them), add some or destroy
+    // this object: the elements are walked on their lives, so one destroyed
+    // meanwhile is passed over (also when another was built in its storage),
+    // one added waits for the next walk, and an element's signal that went
+    // with its element does not stop the walk. Answers false, touching
+    // nothing more, when this object went (a visit of one of its own
+    // signals answering false says so).
     template <class F>
     [[nodiscard]] bool ForEachSignal(F&& a_Visit);
 

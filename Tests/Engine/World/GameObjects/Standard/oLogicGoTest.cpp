@@ -971,6 +971,126 @@ TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
     }
 }
 
+// Mended: the elements were walked by a range over their array while their
+// signals' passes called out, so a call that destroyed an element, added one
+// (moving the array) or destroyed the sequence had the pass read freed memory.
+TEST_F(oCLogicGoFixture, APassOverTheSequencesSignalsWhoseCallsChangeItKeepsOnTrack)
+{
+    using oETold = oCTestGameCall::oETold;
+    enum class oEAct
+    {
+        Nothing,
+        DestroyNext,     // the next element is taken out and destroyed
+        Add,             // elements are added, the array moves
+        RebuildNext,     // the next element is destroyed and another built in its storage
+        DestroySequence, // the sequence goes
+    };
+    struct oSAct
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pTold;     // the calls told by the pass
+        const char* m_pElements; // the sequence's elements after, null when it went
+    };
+    const oSAct aActs[] = {
+        {"nothing", oEAct::Nothing, "=a =b =c V S 1 2 3 4 A ", "a b c "},
+        {"destroy the next element", oEAct::DestroyNext, "=a =c V S 1 2 3 4 A ", "a c "},
+        {"add elements", oEAct::Add, "=a =b =c V S 1 2 3 4 A ", "a b c d d d d d d d d "},
+        {"rebuild the next element in its storage", oEAct::RebuildNext, "=a =c V S 1 2 3 4 A ", "a e c "},
+        {"destroy the sequence", oEAct::DestroySequence, "=a ", nullptr},
+    };
+    struct oSPass
+    {
+        const char* m_pName;
+        oETold m_eTold;
+    };
+    const oSPass aPasses[] = {
+        {"GameRegister", oETold::Register},
+        {"OnPostGameRegister", oETold::PostRegister},
+        {"CheckData", oETold::CheckData},
+    };
+    for (const oSPass& rPass : aPasses)
+        for (const oSAct& rAct : aActs)
+        {
+            SCOPED_TRACE(std::string(rPass.m_pName) + ": " + rAct.m_pName);
+            const int iLive = oCTestGameCall::s_iLive;
+            oCBasicSequenceGo* pSequence = NewSequence({"a", "b", "c"});
+            if (rPass.m_eTold != oETold::Register)
+                pSequence->GameRegister();
+            std::string sTold;
+            bool bActing = false;
+            bool bActed = false;
+            oCTestGameCall::s_fnOnTold = [&](oCTestGameCall& a_rCall, oETold a_eTold) {
+                if (a_eTold != rPass.m_eTold || bActing || !pSequence)
+                    return;
+                sTold += std::string(a_rCall.m_sTag.GetText()) + " ";
+                if (bActed)
+                    return;
+                bActed = true;
+                bActing = true;
+                switch (rAct.m_eAct)
+                {
+                case oEAct::Nothing: break;
+                case oEAct::DestroyNext:
+                {
+                    oCBasicSequenceElement* pNext = pSequence->m_vpElements[1];
+                    pSequence->m_vpElements.RemoveAt(1);
+                    oDestroySerializable(pNext);
+                    break;
+                }
+                case oEAct::Add:
+                    for (int i = 0; i < 8; ++i)
+                    {
+                        auto* pElement = New<oCBasicSequenceElement>();
+                        pElement->m_sSequence = "d";
+                        pElement->m_oSequenceValid.AddCall(NewTestCall("=d"));
+                        pSequence->m_vpElements.Add(pElement);
+                    }
+                    break;
+                case oEAct::RebuildNext:
+                {
+                    oCBasicSequenceElement* pNext = pSequence->m_vpElements[1];
+                    pNext->~oCBasicSequenceElement();
+                    auto* pElement = new (pNext) oCBasicSequenceElement();
+                    pElement->m_sSequence = "e";
+                    pElement->m_oSequenceValid.AddCall(NewTestCall("=e"));
+                    break;
+                }
+                case oEAct::DestroySequence:
+                {
+                    oCBasicSequenceGo* pGoing = pSequence;
+                    pSequence = nullptr;
+                    pGoing->GameUnregister();
+                    oDestroySerializable(pGoing);
+                    break;
+                }
+                }
+                bActing = false;
+            };
+            oSCheckReport oReport;
+            switch (rPass.m_eTold)
+            {
+            case oETold::Register: pSequence->GameRegister(); break;
+            case oETold::PostRegister: pSequence->OnPostGameRegister(); break;
+            case oETold::CheckData: pSequence->CheckData(0, oReport); break;
+            case oETold::Unregister: break;
+            }
+            oCTestGameCall::s_fnOnTold = nullptr;
+            EXPECT_EQ(sTold, rAct.m_pTold);
+            ASSERT_EQ(pSequence != nullptr, rAct.m_pElements != nullptr);
+            if (pSequence)
+            {
+                std::string sElements;
+                for (const oCBasicSequenceElement* pElement : pSequence->m_vpElements)
+                    sElements += std::string(pElement->m_sSequence.c_str()) + " ";
+                EXPECT_EQ(sElements, rAct.m_pElements);
+                pSequence->GameUnregister();
+                oDestroySerializable(pSequence);
+            }
+            EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
+        }
+}
+
 // --- Counter ---------------------------------------------------------------------------------
 
 oCCounterGo* NewCounter(std::int32_t a_iInitial, std::int32_t a_iThreshold)
