@@ -200,9 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     GfxStream* pExtension = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
     {
         std::uint8_t aFrame[512] = {};
-        if (std::size_t(g_oGfxFrameRegistry.m_iSize) <= sizeof(aFrame))
-            GfxRegistryReadChunk(&g_oGfxFrameRegistry, pExtension, aFrame);
-        GfxRegistrySkipChunk(pExtension);
+        // A failed read stops there; after a read (or none) the next chunk is skipped.
+        if (std::size_t(g_oGfxFrameRegistry.m_iSize) > sizeof(aFrame)
+            || GfxRegistryReadChunk(&g_oGfxFrameRegistry, pExtension, aFrame))
+            GfxRegistrySkipChunk(pExtension);
     }
     GfxStreamClose(pExtension, nullptr);
     GfxError oError;

@@ -331,3 +331,79 @@ TEST(GfxEngine, AModuleCloseThatStopsTheEngineAgainIsRefused)
     }
     GfxResetModuleLog();
 }
+
+namespace
+{
+// What the second module's open does, on its first call.
+enum class EGfxOpenAct
+{
+    StartsAgain,
+    StopsIt,
+    ClosesTheEngine,
+    Terminates,
+};
+EGfxOpenAct s_eGfxOpenAct = EGfxOpenAct::StartsAgain;
+
+void* GfxActingOpen(void* a_pInstance, std::int32_t, std::int32_t)
+{
+    s_vGfxModuleCalls.push_back("open 1282");
+    if (s_iGfxNestedAnswer != -1)
+        return a_pInstance;
+    switch (s_eGfxOpenAct)
+    {
+    case EGfxOpenAct::StartsAgain: s_iGfxNestedAnswer = GfxEngineStart(); break;
+    case EGfxOpenAct::StopsIt: s_iGfxNestedAnswer = GfxEngineStop(); break;
+    case EGfxOpenAct::ClosesTheEngine: s_iGfxNestedAnswer = GfxEngineClose(); break;
+    case EGfxOpenAct::Terminates: s_iGfxNestedAnswer = GfxEngineTerm(); break;
+    }
+    s_uGfxNestedError = GfxTakeError().m_uCode;
+    return a_pInstance;
+}
+} // namespace
+
+// A module's open that starts, stops, closes or terminates the engine while
+// the modules are being opened is refused: every module opens once, and the
+// engine ends started.
+TEST(GfxEngine, AModuleOpenThatStartsTheEngineAgainIsRefused)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxOpenAct m_eAct;
+        std::uint32_t m_uError;
+    };
+    const SCase aCases[] = {
+        {"starts it again", EGfxOpenAct::StartsAgain, E_GFX_BADENGINESTATE},
+        {"stops it", EGfxOpenAct::StopsIt, E_GFX_BADENGINESTATE},
+        {"closes it", EGfxOpenAct::ClosesTheEngine, E_GFX_BADENGINESTATE},
+        {"terminates it", EGfxOpenAct::Terminates, E_GFX_NOERROR},
+    };
+    const std::vector<std::string> vOpens = {"open 1281", "open 1282", "open 1283"};
+    const std::vector<std::string> vCloses = {"close 1283", "close 1282", "close 1281"};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxResetModuleLog();
+        s_eGfxOpenAct = c.m_eAct;
+        s_iGfxNestedAnswer = -1;
+        int iWindow = 0;
+        ASSERT_EQ(1, GfxEngineInit(nullptr));
+        GfxEngineRegisterModule(0, 0x501, &GfxRecordingOpen<0x501>, &GfxRecordingClose<0x501>);
+        GfxEngineRegisterModule(0, 0x502, &GfxActingOpen, &GfxRecordingClose<0x502>);
+        GfxEngineRegisterModule(0, 0x503, &GfxRecordingOpen<0x503>, &GfxRecordingClose<0x503>);
+        ASSERT_EQ(1, GfxEngineOpen(&iWindow));
+        ASSERT_EQ(1, GfxEngineStart());
+        EXPECT_EQ(0, s_iGfxNestedAnswer);
+        EXPECT_EQ(c.m_uError, s_uGfxNestedError);
+        EXPECT_EQ(vOpens, s_vGfxModuleCalls);
+        EXPECT_EQ(GfxEngineStateStarted, GfxEngineGetState());
+        s_vGfxModuleCalls.clear();
+        EXPECT_EQ(1, GfxEngineStop());
+        EXPECT_EQ(vCloses, s_vGfxModuleCalls);
+        EXPECT_EQ(0, GfxCountModuleGetOpenCount());
+        EXPECT_EQ(1, GfxEngineClose());
+        EXPECT_EQ(1, GfxEngineTerm());
+        GfxTakeError();
+    }
+    GfxResetModuleLog();
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -466,10 +467,21 @@ enum class EGfxSlotAct
     ClosesTheSystem,  // GfxEngineTerm: every entry freed
     ClosesAndReopens, // then GfxEngineInit and entry 4 registered
 };
+// The callback of the second entry that acts.
+enum class EGfxSlotWhere
+{
+    Constructor,
+    Destructor,
+    Read,   // its sub-chunk's reader
+    Always, // its always callback
+    Size,   // its size callback (of the write)
+    Write,  // its writer
+    Copy,   // its copy callback (the probe's object is the source)
+};
 struct SGfxSlotProbe
 {
     EGfxSlotAct m_eAct = EGfxSlotAct::Nothing;
-    bool m_bInConstructor = true; // else in the destructor
+    EGfxSlotWhere m_eWhere = EGfxSlotWhere::Constructor;
     GfxPluginRegistry* m_pRegistry = nullptr;
     std::uint8_t* m_pObject = nullptr;
     bool m_bActed = false;
@@ -481,19 +493,20 @@ void GfxSlotMark(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize, 
     std::memset(static_cast<std::uint8_t*>(a_pObject) + a_iOffset, a_uMark, std::size_t(a_iSize));
 }
 
-// Acts as the probe says; false when the constructor fails.
-bool GfxSlotAct(bool a_bInConstructor)
+void GfxRegisterMarkingFourth(GfxPluginRegistry* a_pRegistry);
+
+// Acts as the probe says; false when the callback fails.
+bool GfxSlotAct(EGfxSlotWhere a_eWhere)
 {
     SGfxSlotProbe* p = s_pGfxSlotProbe;
-    if (!p || p->m_bInConstructor != a_bInConstructor || std::exchange(p->m_bActed, true))
+    if (!p || p->m_eWhere != a_eWhere || std::exchange(p->m_bActed, true))
         return true;
+    const bool a_bInConstructor = a_eWhere != EGfxSlotWhere::Destructor;
     switch (p->m_eAct)
     {
     case EGfxSlotAct::Nothing: break;
     case EGfxSlotAct::Fails: return false;
-    case EGfxSlotAct::RegistersAnother:
-        EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, &GfxTestConstruct<4>, &GfxTestDestruct<4>, nullptr));
-        break;
+    case EGfxSlotAct::RegistersAnother: GfxRegisterMarkingFourth(p->m_pRegistry); break;
     case EGfxSlotAct::DestroysIt:
         if (a_bInConstructor)
             GfxRegistryDestruct(p->m_pRegistry, p->m_pObject);
@@ -512,7 +525,7 @@ bool GfxSlotAct(bool a_bInConstructor)
         if (p->m_eAct == EGfxSlotAct::ClosesAndReopens)
         {
             EXPECT_EQ(1, GfxEngineInit(nullptr));
-            EXPECT_LE(0, GfxRegistryRegisterExtension(p->m_pRegistry, 4, 4, &GfxTestConstruct<4>, &GfxTestDestruct<4>, nullptr));
+            GfxRegisterMarkingFourth(p->m_pRegistry);
         }
         break;
     }
@@ -524,7 +537,7 @@ void* GfxMarkingConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t 
 {
     s_vGfxRegistryCalls.push_back("construct " + std::to_string(Index));
     GfxSlotMark(a_pObject, a_iOffset, a_iSize, std::uint8_t(Index));
-    return Index != 2 || GfxSlotAct(true) ? a_pObject : nullptr;
+    return Index != 2 || GfxSlotAct(EGfxSlotWhere::Constructor) ? a_pObject : nullptr;
 }
 template <int Index>
 void* GfxMarkingDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
@@ -532,8 +545,63 @@ void* GfxMarkingDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t a
     s_vGfxRegistryCalls.push_back("destruct " + std::to_string(Index));
     GfxSlotMark(a_pObject, a_iOffset, a_iSize, 0);
     if (Index == 2)
-        GfxSlotAct(false);
+        GfxSlotAct(EGfxSlotWhere::Destructor);
     return a_pObject;
+}
+// The stream and copy callbacks read or write their slot (so one run over
+// freed storage, or past the object's, is seen); the second one acts.
+template <int Index>
+GfxStream* GfxMarkingRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("read " + std::to_string(Index));
+    if (!GfxStreamReadExact(a_pStream, static_cast<std::uint8_t*>(a_pObject) + a_iOffset, std::uint32_t(a_iLength)))
+        return nullptr;
+    return Index != 2 || GfxSlotAct(EGfxSlotWhere::Read) ? a_pStream : nullptr;
+}
+template <int Index>
+void* GfxMarkingAlways(void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("always " + std::to_string(Index));
+    GfxSlotMark(a_pObject, a_iOffset, a_iSize, std::uint8_t(Index));
+    return Index != 2 || GfxSlotAct(EGfxSlotWhere::Always) ? a_pObject : nullptr;
+}
+template <int Index>
+std::int32_t GfxMarkingSize(const void* a_pObject, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("size " + std::to_string(Index));
+    std::uint8_t uFirst = 0;
+    std::memcpy(&uFirst, static_cast<const std::uint8_t*>(a_pObject) + a_iOffset, 1);
+    if (Index == 2)
+        GfxSlotAct(EGfxSlotWhere::Size);
+    return a_iSize + 0 * uFirst;
+}
+template <int Index>
+GfxStream* GfxMarkingWrite(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("write " + std::to_string(Index));
+    if (!GfxStreamWrite(a_pStream, static_cast<const std::uint8_t*>(a_pObject) + a_iOffset, std::uint32_t(a_iLength)))
+        return nullptr;
+    return Index != 2 || GfxSlotAct(EGfxSlotWhere::Write) ? a_pStream : nullptr;
+}
+template <int Index>
+void* GfxMarkingCopy(void* a_pDest, const void* a_pSource, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("copy " + std::to_string(Index));
+    std::memcpy(static_cast<std::uint8_t*>(a_pDest) + a_iOffset, static_cast<const std::uint8_t*>(a_pSource) + a_iOffset, std::size_t(a_iSize));
+    return Index != 2 || GfxSlotAct(EGfxSlotWhere::Copy) ? a_pDest : nullptr;
+}
+template <int Index>
+void GfxRegisterMarking(GfxPluginRegistry* a_pRegistry)
+{
+    EXPECT_LE(0, GfxRegistryRegisterExtension(a_pRegistry, 4, Index, &GfxMarkingConstruct<Index>, &GfxMarkingDestruct<Index>,
+                                              &GfxMarkingCopy<Index>));
+    GfxRegistrySetStreamCallbacks(a_pRegistry, Index, &GfxMarkingRead<Index>, &GfxMarkingWrite<Index>, &GfxMarkingSize<Index>);
+    GfxRegistrySetAlwaysCallback(a_pRegistry, Index, &GfxMarkingAlways<Index>);
+}
+// Entry 4, its slot past the storage of the objects made before it.
+void GfxRegisterMarkingFourth(GfxPluginRegistry* a_pRegistry)
+{
+    GfxRegisterMarking<4>(a_pRegistry);
 }
 
 // A registry of three marking entries over an object that starts with its
@@ -542,15 +610,19 @@ class GfxSlotWalk
 {
 public:
     explicit GfxSlotWalk(EGfxSlotAct a_eAct, bool a_bInConstructor)
+        : GfxSlotWalk(a_eAct, a_bInConstructor ? EGfxSlotWhere::Constructor : EGfxSlotWhere::Destructor)
+    {
+    }
+    GfxSlotWalk(EGfxSlotAct a_eAct, EGfxSlotWhere a_eWhere)
     {
         EXPECT_TRUE(m_oEngine.Started());
         GfxEngineStop();
         GfxEngineClose();
-        GfxRegistryRegisterExtension(&m_oRegistry, 4, 1, &GfxMarkingConstruct<1>, &GfxMarkingDestruct<1>, nullptr);
-        GfxRegistryRegisterExtension(&m_oRegistry, 4, 2, &GfxMarkingConstruct<2>, &GfxMarkingDestruct<2>, nullptr);
-        GfxRegistryRegisterExtension(&m_oRegistry, 4, 3, &GfxMarkingConstruct<3>, &GfxMarkingDestruct<3>, nullptr);
+        GfxRegisterMarking<1>(&m_oRegistry);
+        GfxRegisterMarking<2>(&m_oRegistry);
+        GfxRegisterMarking<3>(&m_oRegistry);
         m_oProbe.m_eAct = a_eAct;
-        m_oProbe.m_bInConstructor = a_bInConstructor;
+        m_oProbe.m_eWhere = a_eWhere;
         m_oProbe.m_pRegistry = &m_oRegistry;
         m_oProbe.m_pObject = GfxCopyObjectNew(m_oRegistry.m_iSize, 0);
         s_pGfxSlotProbe = &m_oProbe;
@@ -658,4 +730,101 @@ TEST(GfxPluginRegistry, ADestructorThatFreesTheObjectEndsTheWalk)
         EXPECT_EQ(oWalk.Registry(), GfxRegistryDestruct(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()));
         EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
     }
+}
+
+// The stream and copy walks go over the entries present at the start, first
+// first: one a callback registers waits (the objects have no storage for its
+// slot), and a callback that closes the registry system or ends the object
+// (rebuilt in its storage too) ends the walk: null, nothing more called.
+// Streams need a started engine, which refuses registrations and the
+// system's close: the stream walks are run with the object's acts only.
+TEST(GfxPluginRegistry, StreamAndCopyCallbacksThatChangeTheEntriesOrTheObjectEndTheWalk)
+{
+    struct SWhere
+    {
+        const char* m_pszName;
+        EGfxSlotWhere m_eWhere;
+        std::vector<std::string> m_vAll; // the calls when nothing changes
+    };
+    const SWhere aWheres[] = {
+        {"read", EGfxSlotWhere::Read, {"read 1", "read 2", "read 3", "always 1", "always 2", "always 3"}},
+        {"always", EGfxSlotWhere::Always, {"read 1", "read 2", "read 3", "always 1", "always 2", "always 3"}},
+        {"size", EGfxSlotWhere::Size, {"size 1", "size 2", "size 3", "size 1", "write 1", "size 2", "write 2", "size 3", "write 3"}},
+        {"write", EGfxSlotWhere::Write, {"size 1", "size 2", "size 3", "size 1", "write 1", "size 2", "write 2", "size 3", "write 3"}},
+        {"copy", EGfxSlotWhere::Copy, {"copy 1", "copy 2", "copy 3"}},
+    };
+    struct SAct
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        bool m_bEnds;    // the walk ends after the acting call, null
+        bool m_bEntries; // it changes the entries (no engine open)
+    };
+    const SAct aActs[] = {
+        {"nothing", EGfxSlotAct::Nothing, false, false},
+        {"registers another", EGfxSlotAct::RegistersAnother, false, true},
+        {"destroys it", EGfxSlotAct::DestroysIt, true, false},
+        {"rebuilds it in its storage", EGfxSlotAct::RebuildsIt, true, false},
+        {"closes the system", EGfxSlotAct::ClosesTheSystem, true, true},
+        {"closes and opens it again", EGfxSlotAct::ClosesAndReopens, true, true},
+    };
+    const std::uint32_t uStamp = 0x1C020065;
+    const std::vector<std::uint8_t> vChunk =
+        GfxWords({3, 48, uStamp, 1, 4, uStamp, 0x11111111, 2, 4, uStamp, 0x22222222, 3, 4, uStamp, 0x33333333});
+    for (const SWhere& w : aWheres)
+        for (const SAct& a : aActs)
+        {
+            const bool bStream = w.m_eWhere != EGfxSlotWhere::Copy;
+            if (bStream && a.m_bEntries)
+                continue;
+            SCOPED_TRACE(std::string(w.m_pszName) + ": " + a.m_pszName);
+            GfxSlotWalk oWalk(a.m_eAct, w.m_eWhere);
+            int iWindow = 0;
+            if (bStream)
+            {
+                ASSERT_EQ(1, GfxEngineOpen(&iWindow));
+                ASSERT_EQ(1, GfxEngineStart());
+            }
+            GfxPluginRegistry* const pRegistry = oWalk.Registry();
+            const auto* const pLife = oWalk.Anchor();
+            std::vector<std::string> vCalls = w.m_vAll;
+            if (a.m_bEnds)
+            {
+                // Up to the acting call, then the destruction that act ran.
+                const std::string sActing = std::string(w.m_pszName) + " 2";
+                vCalls.erase(std::find(vCalls.begin(), vCalls.end(), sActing) + 1, vCalls.end());
+                if (a.m_eAct == EGfxSlotAct::DestroysIt)
+                    vCalls.insert(vCalls.end(), {"destruct 3", "destruct 2", "destruct 1"});
+            }
+            bool bDone = false;
+            switch (w.m_eWhere)
+            {
+            case EGfxSlotWhere::Read:
+            case EGfxSlotWhere::Always:
+            {
+                GfxReadStream oRead(vChunk);
+                bDone = GfxRegistryReadChunk(pRegistry, oRead.Get(), oWalk.Object(), pLife) == pRegistry;
+                break;
+            }
+            case EGfxSlotWhere::Size:
+            case EGfxSlotWhere::Write:
+            {
+                GfxWriteStream oWrite;
+                bDone = GfxRegistryWriteChunk(pRegistry, oWrite.Get(), oWalk.Object(), pLife) == pRegistry;
+                if (bDone)
+                    EXPECT_EQ(vChunk.size(), oWrite.Take().size());
+                break;
+            }
+            default:
+            {
+                std::uint8_t* pDest = GfxCopyObjectNew(std::int32_t(sizeof(oCLifeAnchor)) + 12, 0);
+                bDone = GfxRegistryCopy(pRegistry, pDest, oWalk.Object(), reinterpret_cast<const oCLifeAnchor*>(pDest), pLife)
+                     == pRegistry;
+                GfxCopyObjectDelete(pDest);
+                break;
+            }
+            }
+            EXPECT_EQ(!a.m_bEnds, bDone);
+            EXPECT_EQ(vCalls, s_vGfxRegistryCalls);
+        }
 }

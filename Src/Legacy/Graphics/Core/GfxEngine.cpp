@@ -28,6 +28,7 @@ namespace
 GfxEngine s_oGfxStaticEngine{};
 std::int32_t s_iGfxOpenCount = 0;
 bool s_bGfxEngineStopping = false; // the modules are being closed
+bool s_bGfxEngineStarting = false; // the modules are being opened
 
 // --- String functions ("C" locale) --------------------------------------------
 
@@ -270,7 +271,10 @@ int GfxEngineOpen(void* a_pParameter)
 
 int GfxEngineStart()
 {
-    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateOpened)
+    // A module's open that starts the engine again or closes it (while the
+    // modules are being opened, the engine is still opened) is refused: each
+    // module opens once, over the engine record the start stands on.
+    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateOpened || s_bGfxEngineStarting)
     {
         GfxErrorSetCode(E_GFX_BADENGINESTATE);
         return 0;
@@ -280,7 +284,10 @@ int GfxEngineStart()
         GfxErrorSetCoreLocal(GfxErrDeviceRefused);
         return 0;
     }
-    if (GfxRegistryConstruct(&g_oGfxEngineRegistry, g_pGfxEngine))
+    s_bGfxEngineStarting = true;
+    const bool bOpened = GfxRegistryConstruct(&g_oGfxEngineRegistry, g_pGfxEngine) != nullptr;
+    s_bGfxEngineStarting = false;
+    if (bOpened)
     {
         GfxImageSetGamma(g_pGfxEngine->m_oDevice.m_fGamma > 0.0f ? g_pGfxEngine->m_oDevice.m_fGamma : 1.0f);
         GfxEngineControl(17, nullptr, nullptr, 0);
@@ -318,7 +325,7 @@ int GfxEngineStop()
 
 int GfxEngineClose()
 {
-    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateOpened)
+    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateOpened || s_bGfxEngineStarting)
     {
         GfxErrorSetCode(E_GFX_BADENGINESTATE);
         return 0;

@@ -128,6 +128,7 @@ struct GfxObject
 int GfxEngineInit(const GfxMemoryFunctions* a_pMemory);
 // a_pParameter: the device's open parameter (here the host's window handle).
 int GfxEngineOpen(void* a_pParameter);
+// A module's open that starts the engine again or closes it is refused (0).
 int GfxEngineStart();
 int GfxEngineStop();
 int GfxEngineClose();

@@ -31,11 +31,16 @@ void* GfxPluginDefaultCopy(void* a_pDest, const void*, std::int32_t, std::int32_
     return a_pDest;
 }
 
-GfxPluginEntry* GfxPluginFind(const GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId)
+// The entry of the id, up to a_pLast when it is given.
+GfxPluginEntry* GfxPluginFind(const GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, const GfxPluginEntry* a_pLast = nullptr)
 {
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
+    {
         if (pEntry->m_uId == a_uId)
             return pEntry;
+        if (pEntry == a_pLast)
+            break;
+    }
     return nullptr;
 }
 
@@ -202,57 +207,103 @@ GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_p
 GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource,
                                    const oCLifeAnchor* a_pDestLife, const oCLifeAnchor* a_pSourceLife)
 {
-    // The entries are fixed while an engine instance is open; the objects
-    // are what a callback can end.
+    // The entries present at the start, first first: the objects' storage
+    // holds their slots only, so one a callback registers (while no engine
+    // instance is open) is not called. A callback that closes the registry
+    // system (every entry freed) or ends one of the objects ends the copy.
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oDest, oSource;
     if (a_pDestLife)
         oDest.emplace(*a_pDestLife);
     if (a_pSourceLife)
         oSource.emplace(*a_pSourceLife);
+    GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
         const bool bCopied = pEntry->m_pfnCopy(a_pDest, a_pSource, pEntry->m_iOffset, pEntry->m_iSize) != nullptr;
-        if (!bCopied || (oDest && !oDest->IsAlive()) || (oSource && !oSource->IsAlive()))
+        if (!bCopied || !oEntries.IsAlive() || (oDest && !oDest->IsAlive()) || (oSource && !oSource->IsAlive()))
             return nullptr;
+        if (pEntry == pLast)
+            break;
     }
     return a_pRegistry;
 }
 
-std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject)
+std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject, const oCLifeAnchor* a_pLife)
 {
+    // The entries present at the start; a size callback that closes the
+    // registry system or ends the object ends the walk with what was summed
+    // (the write that asked checks its own guards).
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    std::optional<oCLifeGuard> oObject;
+    if (a_pLife)
+        oObject.emplace(*a_pLife);
     std::int32_t iTotal = 0;
+    const GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
     for (const GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
-        if (!pEntry->m_pfnStreamSize)
-            continue;
-        const std::int32_t iSize = pEntry->m_pfnStreamSize(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
-        if (iSize > 0)
-            iTotal += iSize + 12;
+        if (pEntry->m_pfnStreamSize)
+        {
+            const std::int32_t iSize = pEntry->m_pfnStreamSize(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
+            if (!oEntries.IsAlive() || (oObject && !oObject->IsAlive()))
+                break;
+            if (iSize > 0)
+                iTotal += iSize + 12;
+        }
+        if (pEntry == pLast)
+            break;
     }
     return iTotal;
 }
 
-GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject)
+GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject,
+                                         const oCLifeAnchor* a_pLife)
 {
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkExtension, std::uint32_t(GfxRegistryGetChunkSize(a_pRegistry, a_pObject)),
-                                   GfxLibraryVersion))
+    // The entries present at the start, first first; a callback that closes
+    // the registry system or ends the object ends the write: null.
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    std::optional<oCLifeGuard> oObject;
+    if (a_pLife)
+        oObject.emplace(*a_pLife);
+    const auto bGone = [&oEntries, &oObject] { return !oEntries.IsAlive() || (oObject && !oObject->IsAlive()); };
+    GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
+    const std::int32_t iTotal = GfxRegistryGetChunkSize(a_pRegistry, a_pObject, a_pLife);
+    if (bGone() || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkExtension, std::uint32_t(iTotal), GfxLibraryVersion))
         return nullptr;
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
-        if (!pEntry->m_pfnStreamSize || !pEntry->m_pfnWrite)
-            continue;
-        const std::int32_t iSize = pEntry->m_pfnStreamSize(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
-        if (iSize <= 0)
-            continue;
-        if (!GfxStreamWriteChunkHeader(a_pStream, pEntry->m_uId, std::uint32_t(iSize), GfxLibraryVersion)
-            || !pEntry->m_pfnWrite(a_pStream, iSize, const_cast<void*>(a_pObject), pEntry->m_iOffset, pEntry->m_iSize))
-            return nullptr;
+        if (pEntry->m_pfnStreamSize && pEntry->m_pfnWrite)
+        {
+            const std::int32_t iSize = pEntry->m_pfnStreamSize(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
+            if (bGone())
+                return nullptr;
+            if (iSize > 0)
+            {
+                if (!GfxStreamWriteChunkHeader(a_pStream, pEntry->m_uId, std::uint32_t(iSize), GfxLibraryVersion)
+                    || !pEntry->m_pfnWrite(a_pStream, iSize, const_cast<void*>(a_pObject), pEntry->m_iOffset, pEntry->m_iSize)
+                    || bGone())
+                    return nullptr;
+            }
+        }
+        if (pEntry == pLast)
+            break;
     }
     return a_pRegistry;
 }
 
-GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject)
+GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject,
+                                        const oCLifeAnchor* a_pLife)
 {
+    // The entries present at the start: each sub-chunk goes to the one of its
+    // id among them (the object has no storage for the slot of one a callback
+    // registers), then their always callbacks, first first. A callback that
+    // closes the registry system or ends the object ends the read: null.
+    GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
+    const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    std::optional<oCLifeGuard> oObject;
+    if (a_pLife)
+        oObject.emplace(*a_pLife);
+    const auto bGone = [&oEntries, &oObject] { return !oEntries.IsAlive() || (oObject && !oObject->IsAlive()); };
     std::uint32_t uLength = 0;
     std::uint32_t uVersion = 0;
     if (!GfxStreamFindChunk(a_pStream, GfxChunkExtension, &uLength, &uVersion))
@@ -277,11 +328,12 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
             GfxErrorSetCode(E_GFX_READ);
             return nullptr;
         }
-        const GfxPluginEntry* pEntry = GfxPluginFind(a_pRegistry, uType);
+        const GfxPluginEntry* pEntry = GfxPluginFind(a_pRegistry, uType, pLast);
         if (pEntry && pEntry->m_pfnRead)
         {
             const std::uint64_t uStart = a_pStream->m_uConsumed;
-            if (!pEntry->m_pfnRead(a_pStream, std::int32_t(uSubLength), a_pObject, pEntry->m_iOffset, pEntry->m_iSize))
+            if (!pEntry->m_pfnRead(a_pStream, std::int32_t(uSubLength), a_pObject, pEntry->m_iOffset, pEntry->m_iSize)
+                || bGone())
                 return nullptr;
             const std::uint64_t uUsed = a_pStream->m_uConsumed - uStart;
             if (uUsed > uSubLength)
@@ -297,8 +349,12 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
         uLength -= uSubLength;
     }
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
-        if (pEntry->m_pfnAlways && !pEntry->m_pfnAlways(a_pObject, pEntry->m_iOffset, pEntry->m_iSize))
+    {
+        if (pEntry->m_pfnAlways && (!pEntry->m_pfnAlways(a_pObject, pEntry->m_iOffset, pEntry->m_iSize) || bGone()))
             return nullptr;
+        if (pEntry == pLast)
+            break;
+    }
     return a_pRegistry;
 }
 

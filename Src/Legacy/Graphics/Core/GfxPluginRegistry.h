@@ -88,23 +88,36 @@ std::int32_t GfxRegistryGetOffset(const GfxPluginRegistry* a_pRegistry, std::uin
 // With the object's anchor given, one that ends the object (frees it) ends
 // the walk: the caller checks its own guard before it touches the object.
 GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject, const oCLifeAnchor* a_pLife = nullptr);
-// Copies the slots in registration order. A copy callback may destroy the
-// destination or the source: with their anchors given (either may be null)
-// the copy stops once one of them ended, and it stops at a callback that
-// answers null. Null then (the rest of the slots are not copied); the caller
+// Copies the slots in registration order, over the entries present at the
+// start (one a callback registers is not called). A copy callback may
+// destroy the destination or the source: with their anchors given (either
+// may be null) the copy stops once one of them ended, and it stops at a
+// callback that answers null or closes the registry system. Null then (the rest of the slots are not copied); the caller
 // checks its own guard on the destination before it tears the copy down.
 [[nodiscard]] GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource,
                                                  const oCLifeAnchor* a_pDestLife = nullptr, const oCLifeAnchor* a_pSourceLife = nullptr);
 
 // The object's extension chunk: a header {3, payload, stamp}, then per entry
 // whose size callback gives n > 0 a sub-chunk {id, n, stamp} with n bytes.
-GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject);
-std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject);
+// Over the entries present at the start (one a callback registers is not
+// called); a callback that closes the registry system (GfxEngineTerm) or,
+// with the object's anchor given, ends the object ends the write: null.
+[[nodiscard]] GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject,
+                                                       const oCLifeAnchor* a_pLife = nullptr);
+// The payload the write gives; a size callback that closes the registry
+// system or ends the object ends the sum there.
+std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
+                                     const oCLifeAnchor* a_pLife = nullptr);
 // Finds the next extension chunk and hands each sub-chunk to the entry of its
-// id (others are skipped), then calls every always callback. A sub-chunk
-// longer than what is left of the chunk fails; each read callback ends at its
-// sub-chunk's end (bytes it left are skipped; reading past it fails).
-GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject);
+// id (others are skipped), then calls every always callback (of the entries
+// present when they start). A sub-chunk longer than what is left of the
+// chunk fails; each read callback ends at its sub-chunk's end (bytes it left
+// are skipped; reading past it fails). A callback that closes the registry
+// system or, with the object's anchor given, ends the object ends the read:
+// null, nothing more is called; the caller checks its own guard on the
+// object before it frees it.
+[[nodiscard]] GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject,
+                                                      const oCLifeAnchor* a_pLife = nullptr);
 // Finds the next extension chunk and skips it whole; non-zero on success.
 int GfxRegistrySkipChunk(GfxStream* a_pStream);
 GfxPluginRegistry* GfxRegistryInvokeRights(GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, void* a_pObject,
