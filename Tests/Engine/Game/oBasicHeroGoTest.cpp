@@ -4,6 +4,7 @@
 // step at stop, and its stored form.
 
 #include "../World/GameObjects/Calls/GameCallTestObjects.h"
+#include "../World/GameObjects/HookedSetterGo.h"
 #include "../World/GameObjects/States/GoStateTestObjects.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Game/Hero/oCBasicHeroGo.h"
@@ -342,26 +343,9 @@ TEST_F(oCBasicHeroFixture, AnAimMarkerThatDestroysItselfOrTheHeroWhilePlacedEnds
         RotationNotice,
         Shown,
     };
-    struct oCHookedGo : oCDummyGo
+    struct oCHookedGo : oTHookedSetterGo<oCDummyGo, oEStep, oEStep::PositionSetter, oEStep::RotationSetter>
     {
-        oEStep m_eAt = oEStep::None;
-        std::function<void()> m_fnHook;
         int m_iTold = 0;
-        void Hook(oEStep a_eStep)
-        {
-            if (a_eStep == m_eAt && m_fnHook)
-                std::exchange(m_fnHook, nullptr)();
-        }
-        void SetWorldPosition(const oCVec3& a_rv3Position) override
-        {
-            oCDummyGo::SetWorldPosition(a_rv3Position);
-            Hook(oEStep::PositionSetter);
-        }
-        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
-        {
-            oCDummyGo::SetWorldRotation(a_rqRotation);
-            Hook(oEStep::RotationSetter);
-        }
         void SetVisible(bool a_bVisible) override
         {
             oCDummyGo::SetVisible(a_bVisible);

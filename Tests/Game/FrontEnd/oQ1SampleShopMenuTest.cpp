@@ -323,6 +323,35 @@ TEST_F(oQ1SampleShopMenuTest, TheShopOpeningReachesTheShopListWithTheHook)
     oQ1HudFeed::GetShopListeners().Remove(oListener);
     oUninstallGameLayerFrontEndLinks();
 }
+
+// A focus delegate of the shop menu for a table of deeds: while the menu
+// lasts it counts its calls and does its deed (tSelf::Do, given the shop) at
+// the first; a deed may end the menu, which the handler then leaves alone.
+template <class tSelf, class tAct>
+struct oTShopFocusHandler
+{
+    oCQ1ShopMenuGs* m_pMenu = nullptr;
+    oCQ1Game* m_pGame = nullptr;
+    oSTime* m_pTime = nullptr;
+    CKHkTorvikShop* m_pShop = nullptr;
+    tAct m_eAct = tAct::Nothing;
+    int m_iCalls = 0;
+
+    void EndTheMenu()
+    {
+        m_pMenu = nullptr;
+        m_pGame->PopAllStates(*m_pTime);
+    }
+    static intptr_t Focused(void* a_pHandler, void*)
+    {
+        tSelf& rHandler = *static_cast<tSelf*>(a_pHandler);
+        if (!rHandler.m_pMenu)
+            return 0;
+        ++rHandler.m_iCalls;
+        tSelf::Do(rHandler, *rHandler.m_pShop, std::exchange(rHandler.m_eAct, tAct::Nothing));
+        return 0;
+    }
+};
 } // namespace
 
 // Twelve goods do not fit the list's view: the rows scroll in the list
@@ -545,22 +574,11 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerBuyingOrRebuildingTheRowBeingFocused)
         RebuildsTheRows,
         EndsTheMenu,
     };
-    struct oSHandler
+    struct oSHandler : oTShopFocusHandler<oSHandler, eAct>
     {
-        oCQ1ShopMenuGs* m_pMenu = nullptr;
-        oCQ1Game* m_pGame = nullptr;
-        oSTime* m_pTime = nullptr;
-        CKHkTorvikShop* m_pShop = nullptr;
-        eAct m_eAct = eAct::Nothing;
-        int m_iCalls = 0;
-        static intptr_t Focused(void* a_pHandler, void*)
+        static void Do(oSHandler& rHandler, CKHkTorvikShop& rShop, const eAct a_eAct)
         {
-            oSHandler& rHandler = *static_cast<oSHandler*>(a_pHandler);
-            if (!rHandler.m_pMenu)
-                return 0;
-            ++rHandler.m_iCalls;
-            CKHkTorvikShop& rShop = *rHandler.m_pShop;
-            switch (std::exchange(rHandler.m_eAct, eAct::Nothing))
+            switch (a_eAct)
             {
             case eAct::Nothing:
                 break;
@@ -586,11 +604,9 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerBuyingOrRebuildingTheRowBeingFocused)
                 EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
                 break;
             case eAct::EndsTheMenu:
-                rHandler.m_pMenu = nullptr;
-                rHandler.m_pGame->PopAllStates(*rHandler.m_pTime);
+                rHandler.EndTheMenu();
                 break;
             }
-            return 0;
         }
     };
     struct oSCase
@@ -622,7 +638,7 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerBuyingOrRebuildingTheRowBeingFocused)
             ASSERT_NE(pZone, nullptr);
             oCUIGameButton* pButton = pMenu->GetElements()[2]->m_pButton;
             ASSERT_NE(pButton, nullptr);
-            oSHandler oHandler{pMenu, m_pGame.get(), &m_oTime, &m_oShop, rCase.m_eAct};
+            oSHandler oHandler{{pMenu, m_pGame.get(), &m_oTime, &m_oShop, rCase.m_eAct}};
             const oSCallback oDelegate{&oHandler, &oSHandler::Focused};
             if (bRowDelegate)
                 pButton->AddFocusDelegate(oDelegate);
@@ -684,26 +700,14 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
         RebuildsTheRows,
         EndsTheMenu,
     };
-    struct oSHandler
+    struct oSHandler : oTShopFocusHandler<oSHandler, eAct>
     {
-        oCQ1ShopMenuGs* m_pMenu = nullptr;
-        oCQ1Game* m_pGame = nullptr;
-        oSTime* m_pTime = nullptr;
-        CKHkTorvikShop* m_pShop = nullptr;
-        eAct m_eAct = eAct::Nothing;
-        int m_iCalls = 0;
-        static intptr_t Focused(void* a_pHandler, void*)
+        static void Do(oSHandler& rHandler, CKHkTorvikShop& rShop, const eAct a_eAct)
         {
-            oSHandler& rHandler = *static_cast<oSHandler*>(a_pHandler);
-            if (!rHandler.m_pMenu)
-                return 0;
-            ++rHandler.m_iCalls;
-            CKHkTorvikShop& rShop = *rHandler.m_pShop;
-            const eAct eDo = std::exchange(rHandler.m_eAct, eAct::Nothing);
-            switch (eDo)
+            switch (a_eAct)
             {
             case eAct::Nothing:
-                return 0;
+                return;
             case eAct::MovesTheCursor:
                 rShop.m_u8Cursor = 1;
                 break;
@@ -720,12 +724,10 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
                 ++rShop.m_u8ItemCount;
                 break;
             case eAct::EndsTheMenu:
-                rHandler.m_pMenu = nullptr;
-                rHandler.m_pGame->PopAllStates(*rHandler.m_pTime);
-                return 0;
+                rHandler.EndTheMenu();
+                return;
             }
             EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
-            return 0;
         }
     };
     const std::pair<const char*, eAct> aActs[] = {
@@ -762,7 +764,7 @@ TEST_F(oQ1SampleShopMenuTest, AFocusHandlerFollowingTheShopWhileARowLeaves)
                 m_oShop.m_u8Cursor = 1;
                 EXPECT_TRUE(pMenu->Follow(false, 0));
             }
-            oSHandler oHandler{pMenu, m_pGame.get(), &m_oTime, &m_oShop, eCase};
+            oSHandler oHandler{{pMenu, m_pGame.get(), &m_oTime, &m_oShop, eCase}};
             const oSCallback oDelegate{&oHandler, &oSHandler::Focused};
             pZone->AddFocusChangedDelegate(oDelegate);
             if (bRebuild)

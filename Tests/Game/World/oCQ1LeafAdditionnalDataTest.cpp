@@ -83,6 +83,50 @@ void ExpectListsInStep(const oCQ1NodeAdditionnalData& a_rData, const oCMaterialO
             EXPECT_EQ(pFirst, &a_rData.m_vSubMeshOverrides[i][0]);
     }
 }
+// What a graph's listener does, told of a mesh's object, to the data that
+// holds the mesh and another.
+enum class oEMeshAct
+{
+    Nothing,
+    RemovesTheOtherMesh,
+    RemovesTheMesh,
+    AddsAMesh,
+    DeletesTheObject,
+    RebuildsTheObject,
+    DestroysTheData,
+};
+
+// Does a_eAct; answers the object rebuilt in a_rObject's storage, if it was.
+oCGraphic3dObject* DoMeshAct(oEMeshAct a_eAct, std::unique_ptr<oCQ1NodeAdditionnalData>& a_rpData,
+                             oI3dObject& a_rObject, oCGeometry* a_pMesh, oCGeometry* a_pOther, oCGeometry* a_pAdded)
+{
+    switch (a_eAct)
+    {
+    case oEMeshAct::Nothing:
+        break;
+    case oEMeshAct::RemovesTheOtherMesh:
+        a_rpData->RemoveMesh(a_pOther);
+        break;
+    case oEMeshAct::RemovesTheMesh:
+        a_rpData->RemoveMesh(a_pMesh);
+        break;
+    case oEMeshAct::AddsAMesh:
+        EXPECT_NE(a_rpData->AddMesh(a_pAdded, 1), nullptr);
+        break;
+    case oEMeshAct::DeletesTheObject:
+        delete &a_rObject;
+        break;
+    case oEMeshAct::RebuildsTheObject: {
+        auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
+        pObject->~oCGraphic3dObject();
+        return new (pObject) oCGraphic3dObject();
+    }
+    case oEMeshAct::DestroysTheData:
+        a_rpData.reset();
+        break;
+    }
+    return nullptr;
+}
 } // namespace
 
 TEST_F(oCNodeDataTest, AGeometryIsAddedOnceWithAnOverridePerSubMeshSlot)
@@ -338,16 +382,7 @@ TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtTheAttachLeavesTheListsInStep)
 
 TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAMeshsDetachLeavesTheListsInStep)
 {
-    enum class oEAct
-    {
-        Nothing,
-        RemovesTheOtherMesh,
-        RemovesTheMesh,
-        AddsAMesh,
-        DeletesTheObject,
-        RebuildsTheObject,
-        DestroysTheData,
-    };
+    using oEAct = oEMeshAct;
     struct oSCase
     {
         const char* m_pWhat;
@@ -381,32 +416,8 @@ TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAMeshsDetachLeavesTheListsInSte
             oSActAtDetach oListener;
             oListener.m_fnAct = [&](oI3dObject& a_rObject) {
                 pTold = &a_rObject;
-                switch (c.m_eAct)
-                {
-                case oEAct::Nothing:
-                    break;
-                case oEAct::RemovesTheOtherMesh:
-                    pData->RemoveMesh(pSecond);
-                    break;
-                case oEAct::RemovesTheMesh:
-                    pData->RemoveMesh(pFirst);
-                    break;
-                case oEAct::AddsAMesh:
-                    EXPECT_NE(pData->AddMesh(pAdded, 1), nullptr);
-                    break;
-                case oEAct::DeletesTheObject:
-                    delete &a_rObject;
-                    break;
-                case oEAct::RebuildsTheObject: {
-                    auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
-                    pObject->~oCGraphic3dObject();
-                    pRebuilt = new (pObject) oCGraphic3dObject();
-                    break;
-                }
-                case oEAct::DestroysTheData:
-                    pData.reset();
-                    break;
-                }
+                if (oCGraphic3dObject* pObject = DoMeshAct(c.m_eAct, pData, a_rObject, pFirst, pSecond, pAdded))
+                    pRebuilt = pObject;
             };
             const oI3dObject* pFirstObject = pData->m_vObjects[0];
             oGraph.AddListener(&oListener, &oSActAtDetach::Hear);
@@ -726,16 +737,7 @@ TEST_F(oCNodeDataTest, AnObjectDeletedElsewhereLeavesTheLists)
 // is answered false.
 TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAShowOrHideLeavesTheFlagsTrue)
 {
-    enum class oEAct
-    {
-        Nothing,
-        RemovesTheOtherMesh,
-        RemovesTheMesh,
-        AddsAMesh,
-        DeletesTheObject,
-        RebuildsTheObject,
-        DestroysTheData,
-    };
+    using oEAct = oEMeshAct;
     struct oSCase
     {
         const char* m_pWhat;
@@ -769,32 +771,8 @@ TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAShowOrHideLeavesTheFlagsTrue)
                 ASSERT_TRUE(pData->SetMeshVisible(pShown, false));
             oCGraphic3dObject* pRebuilt = nullptr;
             const auto Act = [&](oI3dObject& a_rObject) {
-                switch (c.m_eAct)
-                {
-                case oEAct::Nothing:
-                    break;
-                case oEAct::RemovesTheOtherMesh:
-                    pData->RemoveMesh(pOther);
-                    break;
-                case oEAct::RemovesTheMesh:
-                    pData->RemoveMesh(pShown);
-                    break;
-                case oEAct::AddsAMesh:
-                    EXPECT_NE(pData->AddMesh(pAdded, 1), nullptr);
-                    break;
-                case oEAct::DeletesTheObject:
-                    delete &a_rObject;
-                    break;
-                case oEAct::RebuildsTheObject: {
-                    auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
-                    pObject->~oCGraphic3dObject();
-                    pRebuilt = new (pObject) oCGraphic3dObject();
-                    break;
-                }
-                case oEAct::DestroysTheData:
-                    pData.reset();
-                    break;
-                }
+                if (oCGraphic3dObject* pObject = DoMeshAct(c.m_eAct, pData, a_rObject, pShown, pOther, pAdded))
+                    pRebuilt = pObject;
             };
             oSActAtDetach oAtDetach;
             oSActAtAttach oAtAttach;

@@ -1,4 +1,5 @@
 #include "ObjectCineBlocTestScene.h"
+#include "../../World/GameObjects/HookedSetterGo.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oScalar.h"
@@ -530,37 +531,8 @@ TEST(oCCineBlocDummyAnim, EqualPlacementsAreWrittenOnceAndMissingPointersAreRepo
 // the rotation first.
 TEST(oCCineBlocDummyAnim, AnObjectsOwnSetterThatDestroysItEndsTheUpdateOfEitherMove)
 {
-    enum class oEStep
-    {
-        None,
-        Position,
-        Rotation,
-    };
-    struct oCHookedGo : oCDummyGo
-    {
-        oEStep m_eAt = oEStep::None;
-        std::function<void()> m_fnHook;
-        void Hook(oEStep a_eStep)
-        {
-            if (a_eStep == m_eAt && m_fnHook)
-                std::exchange(m_fnHook, nullptr)();
-        }
-        void SetWorldPosition(const oCVec3& a_rv3Position) override
-        {
-            oCDummyGo::SetWorldPosition(a_rv3Position);
-            Hook(oEStep::Position);
-        }
-        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
-        {
-            oCDummyGo::SetWorldRotation(a_rqRotation);
-            Hook(oEStep::Rotation);
-        }
-    };
-    struct oSTold
-    {
-        int m_iCount = 0;
-        static void Changed(void* a_p, std::uint32_t) { ++static_cast<oSTold*>(a_p)->m_iCount; }
-    };
+    using oEStep = oEPlaceStep;
+    using oCHookedGo = oTHookedSetterGo<oCDummyGo>;
     const struct
     {
         const char* m_pWhat;
@@ -602,8 +574,8 @@ TEST(oCCineBlocDummyAnim, AnObjectsOwnSetterThatDestroysItEndsTheUpdateOfEitherM
             pBloc = pDummy;
         }
         f.m_oCinematic.RegisterAll();
-        oSTold oTold;
-        const oSGoTransformListener oListener{&oTold, &oSTold::Changed};
+        oSToldCount oTold;
+        const oSGoTransformListener oListener{&oTold, &oSToldCount::Told};
         pMoved->SetTransformListener(oListener, oListener, true);
         const oCLifeGuard oMovedAlive(pMoved->GetObjectLife());
         pMoved->m_eAt = r.m_eAt;

@@ -84,6 +84,72 @@ protected:
         return vs;
     }
 
+    // The level file of a case's level ("P" of case 2: P_2.level.ot).
+    static std::string CaseKey(const char* a_pName, std::size_t a_uCase)
+    {
+        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
+    }
+    // Mounts the files and loads each case's P twice: tolerant while the
+    // case's level a_pLate could not be read, then strict once it is written.
+    void LoadEachPTwice(const std::map<std::string, oSLevelTestFile>& a_rFiles, std::size_t a_uCases,
+                        const char* a_pLate, const oSLevelTestFile& a_rLate)
+    {
+        Mount(a_rFiles);
+        Manager().SetTolerant(true);
+        for (std::size_t i = 0; i < a_uCases; ++i)
+            ASSERT_TRUE(Load(CaseKey("P", i).c_str()));
+        oSResourceManager::Get().ReleaseEverything();
+        oSResourceManager::Get().Start();
+        for (std::size_t i = 0; i < a_uCases; ++i)
+            ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + CaseKey(a_pLate, i)), a_rLate));
+        Remount();
+        Manager().SetTolerant(false);
+        for (std::size_t i = 0; i < a_uCases; ++i)
+            ASSERT_TRUE(Load(CaseKey("P", i).c_str()));
+    }
+    // Unloads the case's P while a dropped-level callback notes each record
+    // dropped (its key without the case's number) and does a_fnDeed at the
+    // first; answers what it noted.
+    std::vector<std::string> UnloadPNotingDrops(std::size_t a_uCase, std::function<void()> a_fnDeed)
+    {
+        struct oSHandler
+        {
+            std::function<void()> m_fnDeed;
+            std::vector<std::string> m_vsDropped;
+            static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+            {
+                auto* pSelf = static_cast<oSHandler*>(a_pUser);
+                const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+                pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
+                if (pSelf->m_vsDropped.size() == 1)
+                    pSelf->m_fnDeed();
+            }
+        };
+        oSHandler oHandler{std::move(a_fnDeed), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        Unload(CaseKey("P", a_uCase).c_str());
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        return oHandler.m_vsDropped;
+    }
+    // Checks the records held of the case and of T against a_vsHeld (newest
+    // first), whose "P:1/0/0" names the case's P.
+    void ExpectHeldOfCase(std::size_t a_uCase, const std::vector<std::string>& a_vsHeld)
+    {
+        const std::string sNumber = "_" + std::to_string(a_uCase) + ".";
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : a_vsHeld)
+        {
+            const std::size_t uColon = rsHeld.find(':');
+            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
+                                                  : CaseKey(rsHeld.substr(0, uColon).c_str(), a_uCase)
+                                                        + rsHeld.substr(uColon));
+        }
+        EXPECT_EQ(vsHeld, vsExpected);
+    }
+
     oCResourcesTestTree m_oTree;
     std::unique_ptr<oCGameScene> m_pScene;
 };
@@ -1007,72 +1073,31 @@ TEST_F(oCLevelManagerTest, ASubLevelDropCallbackThatUnloadsTheRecordBeingRelease
         {"unload P and load it again", EDeed::UnloadPAndLoadP, {"S1", "P"}, {"P:1/0/0", "S1:0/0/1", "S2:0/0/1"}},
     };
     std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
-    const auto fnKey = [](const char* a_pName, std::size_t a_uCase) {
-        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
-    };
     for (std::size_t i = 0; i < std::size(aCases); ++i)
     {
-        mFiles[fnKey("P", i)] = LevelWith({"p"}, {fnKey("S1", i), fnKey("S2", i)});
-        mFiles[fnKey("S2", i)] = LevelWith({"s"});
+        mFiles[CaseKey("P", i)] = LevelWith({"p"}, {CaseKey("S1", i), CaseKey("S2", i)});
+        mFiles[CaseKey("S2", i)] = LevelWith({"s"});
     }
-    Mount(mFiles);
-    Manager().SetTolerant(true);
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
-    oSResourceManager::Get().ReleaseEverything();
-    oSResourceManager::Get().Start();
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey("S1", i)), LevelWith({"s"})));
-    Remount();
-    Manager().SetTolerant(false);
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
-    using oCSelf = std::remove_pointer_t<decltype(this)>;
-    struct oSHandler
-    {
-        oCSelf* m_pTest = nullptr;
-        EDeed m_eDeed;
-        std::string m_sP;
-        std::vector<std::string> m_vsDropped;
-        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
-        {
-            auto* pSelf = static_cast<oSHandler*>(a_pUser);
-            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
-            pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
-            if (pSelf->m_vsDropped.size() != 1)
-                return;
-            switch (pSelf->m_eDeed)
-            {
-                case EDeed::UnloadP: pSelf->m_pTest->Unload(pSelf->m_sP.c_str()); break;
-                case EDeed::LoadT: EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot")); break;
-                case EDeed::UnloadPAndLoadP:
-                    pSelf->m_pTest->Unload(pSelf->m_sP.c_str());
-                    EXPECT_TRUE(pSelf->m_pTest->Load(pSelf->m_sP.c_str()));
-                    break;
-            }
-        }
-    };
+    ASSERT_NO_FATAL_FAILURE(LoadEachPTwice(mFiles, std::size(aCases), "S1", LevelWith({"s"})));
     for (std::size_t i = 0; i < std::size(aCases); ++i)
     {
         const auto& rCase = aCases[i];
         SCOPED_TRACE(rCase.m_pName);
-        const std::string sNumber = "_" + std::to_string(i) + ".";
-        oSHandler oHandler{this, rCase.m_eDeed, fnKey("P", i), {}};
-        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
-        Unload(fnKey("P", i).c_str());
-        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
-        std::vector<std::string> vsHeld, vsExpected;
-        for (const std::string& rsHeld : Held())
-            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
-                vsHeld.push_back(rsHeld);
-        for (const std::string& rsHeld : rCase.m_vsHeld)
-        {
-            const std::size_t uColon = rsHeld.find(':');
-            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
-                                                  : fnKey(rsHeld.substr(0, uColon).c_str(), i) + rsHeld.substr(uColon));
-        }
-        EXPECT_EQ(vsHeld, vsExpected);
-        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        const std::string sP = CaseKey("P", i);
+        EXPECT_EQ(UnloadPNotingDrops(i,
+                                     [&] {
+                                         switch (rCase.m_eDeed)
+                                         {
+                                             case EDeed::UnloadP: Unload(sP.c_str()); break;
+                                             case EDeed::LoadT: EXPECT_TRUE(Load("T.level.ot")); break;
+                                             case EDeed::UnloadPAndLoadP:
+                                                 Unload(sP.c_str());
+                                                 EXPECT_TRUE(Load(sP.c_str()));
+                                                 break;
+                                         }
+                                     }),
+                  rCase.m_vsDropped);
+        ExpectHeldOfCase(i, rCase.m_vsHeld);
         if (rCase.m_eDeed == EDeed::LoadT)
             Unload("T.level.ot");
     }
@@ -1099,67 +1124,26 @@ TEST_F(oCLevelManagerTest, ADependencyDropCallbackThatDestroysTheRecordBeingRele
         {"load another", EDeed::LoadT, {"D"}, {"T.level.ot:1/0/0", "P:1/0/0", "S:0/0/1"}},
     };
     std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
-    const auto fnKey = [](const char* a_pName, std::size_t a_uCase) {
-        return std::string(a_pName) + "_" + std::to_string(a_uCase) + ".level.ot";
-    };
     for (std::size_t i = 0; i < std::size(aCases); ++i)
     {
-        mFiles[fnKey("P", i)] = LevelWith({"p"}, {fnKey("S", i)}, {fnKey("D", i)});
-        mFiles[fnKey("S", i)] = LevelWith({"s"});
+        mFiles[CaseKey("P", i)] = LevelWith({"p"}, {CaseKey("S", i)}, {CaseKey("D", i)});
+        mFiles[CaseKey("S", i)] = LevelWith({"s"});
     }
-    Mount(mFiles);
-    Manager().SetTolerant(true);
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
-    oSResourceManager::Get().ReleaseEverything();
-    oSResourceManager::Get().Start();
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey("D", i)), LevelWith({"d"})));
-    Remount();
-    Manager().SetTolerant(false);
-    for (std::size_t i = 0; i < std::size(aCases); ++i)
-        ASSERT_TRUE(Load(fnKey("P", i).c_str()));
-    using oCSelf = std::remove_pointer_t<decltype(this)>;
-    struct oSHandler
-    {
-        oCSelf* m_pTest = nullptr;
-        EDeed m_eDeed;
-        std::string m_sP;
-        std::vector<std::string> m_vsDropped;
-        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
-        {
-            auto* pSelf = static_cast<oSHandler*>(a_pUser);
-            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
-            pSelf->m_vsDropped.push_back(sKey.substr(0, sKey.find('_')));
-            if (pSelf->m_vsDropped.size() != 1)
-                return;
-            if (pSelf->m_eDeed == EDeed::UnloadP)
-                pSelf->m_pTest->Unload(pSelf->m_sP.c_str());
-            else
-                EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot"));
-        }
-    };
+    ASSERT_NO_FATAL_FAILURE(LoadEachPTwice(mFiles, std::size(aCases), "D", LevelWith({"d"})));
     for (std::size_t i = 0; i < std::size(aCases); ++i)
     {
         const auto& rCase = aCases[i];
         SCOPED_TRACE(rCase.m_pName);
-        const std::string sNumber = "_" + std::to_string(i) + ".";
-        oSHandler oHandler{this, rCase.m_eDeed, fnKey("P", i), {}};
-        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
-        Unload(fnKey("P", i).c_str());
-        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
-        std::vector<std::string> vsHeld, vsExpected;
-        for (const std::string& rsHeld : Held())
-            if (rsHeld[0] == 'T' || rsHeld.find(sNumber) != std::string::npos)
-                vsHeld.push_back(rsHeld);
-        for (const std::string& rsHeld : rCase.m_vsHeld)
-        {
-            const std::size_t uColon = rsHeld.find(':');
-            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld
-                                                  : fnKey(rsHeld.substr(0, uColon).c_str(), i) + rsHeld.substr(uColon));
-        }
-        EXPECT_EQ(vsHeld, vsExpected);
-        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        const std::string sP = CaseKey("P", i);
+        EXPECT_EQ(UnloadPNotingDrops(i,
+                                     [&] {
+                                         if (rCase.m_eDeed == EDeed::UnloadP)
+                                             Unload(sP.c_str());
+                                         else
+                                             EXPECT_TRUE(Load("T.level.ot"));
+                                     }),
+                  rCase.m_vsDropped);
+        ExpectHeldOfCase(i, rCase.m_vsHeld);
         if (rCase.m_eDeed == EDeed::LoadT)
             Unload("T.level.ot");
     }

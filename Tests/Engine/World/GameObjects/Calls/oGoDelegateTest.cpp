@@ -14,6 +14,7 @@
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "../HookedSetterGo.h"
 #include "GameCallTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -489,42 +490,9 @@ TEST(oCBasicTeleportCall, EndsWhenAMoveListenerDestroysTheObject)
 // teleport then ends, and nothing more of the object is touched.
 TEST(oCBasicTeleportCall, EndsWhenTheObjectsOwnSetterDestroysIt)
 {
-    enum class oEStep
-    {
-        None,
-        Position,
-        Rotation,
-    };
+    using oEStep = oEPlaceStep;
     // Destroys itself in the setter of the step named.
-    struct oCDoomedGo : oCDelegateTestGo
-    {
-        oSDelegateWorld* m_pWorld = nullptr;
-        oEStep m_eDoomedAt = oEStep::None;
-        oCDoomedGo** m_ppSelf = nullptr;
-        void Doom(oEStep a_eStep)
-        {
-            if (a_eStep != m_eDoomedAt)
-                return;
-            m_pWorld->m_oOwner.m_vpObjects.Remove(this);
-            *m_ppSelf = nullptr;
-            delete this;
-        }
-        void SetWorldPosition(const oCVec3& a_rv3Position) override
-        {
-            oCDelegateTestGo::SetWorldPosition(a_rv3Position);
-            Doom(oEStep::Position);
-        }
-        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
-        {
-            oCDelegateTestGo::SetWorldRotation(a_rqRotation);
-            Doom(oEStep::Rotation);
-        }
-    };
-    struct oSHeard
-    {
-        int m_iMoves = 0;
-        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSHeard*>(a_p)->m_iMoves; }
-    };
+    using oCDoomedGo = oTHookedSetterGo<oCDelegateTestGo>;
     const struct
     {
         const char* m_pWhat;
@@ -542,13 +510,15 @@ TEST(oCBasicTeleportCall, EndsWhenTheObjectsOwnSetterDestroysIt)
         oWorld.m_oOther.m_v3Position = oCVec3(4.0f, 5.0f, 6.0f);
         oWorld.m_oOther.m_qRotation.SetFromDirectionAndUp(oCVec3(1.0f, 0.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
         oCDoomedGo* pDoomed = new oCDoomedGo;
-        pDoomed->m_pWorld = &oWorld;
-        pDoomed->m_eDoomedAt = r.m_eDoomedAt;
-        pDoomed->m_ppSelf = &pDoomed;
+        pDoomed->m_eAt = r.m_eDoomedAt;
+        pDoomed->m_fnHook = [&oWorld, &pDoomed] {
+            oWorld.m_oOwner.m_vpObjects.Remove(pDoomed);
+            delete std::exchange(pDoomed, nullptr);
+        };
         pDoomed->SetName(oCString("Doomed"));
         oWorld.m_oOwner.m_vpObjects.Add(pDoomed);
-        oSHeard oHeard;
-        const oSGoTransformListener oListener{&oHeard, &oSHeard::Moved};
+        oSToldCount oHeard;
+        const oSGoTransformListener oListener{&oHeard, &oSToldCount::Told};
         pDoomed->SetTransformListener(oListener, oListener, true);
         oCGameCallTestScene oTest;
         oTest.m_oSignal.SetOwner(&oWorld.m_oOwner);
@@ -560,7 +530,7 @@ TEST(oCBasicTeleportCall, EndsWhenTheObjectsOwnSetterDestroysIt)
         oTest.m_oSignal.Trigger(oTest.Context());
         oTest.Advance(0.1f);
         EXPECT_EQ(pDoomed == nullptr, r.m_eDoomedAt != oEStep::None);
-        EXPECT_EQ(oHeard.m_iMoves, r.m_iMoves);
+        EXPECT_EQ(oHeard.m_iCount, r.m_iMoves);
         if (pDoomed != nullptr)
         {
             EXPECT_EQ(pDoomed->m_v3Position.m_fX, 4.0f);

@@ -4,6 +4,7 @@
 #include "Engine/World/GameObjects/Periphery/oCDynPosRotGo.h"
 #include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
+#include "../HookedSetterGo.h"
 
 #include <gtest/gtest.h>
 
@@ -307,37 +308,8 @@ TEST(oCGoBoneAttach, TheFollowRotationTurnsAfterTheBone)
 // the attach ends, and nothing more of what went is touched.
 TEST(oCGoBoneAttach, AnAttachedObjectsOwnSetterThatDestroysItOrTheRecordEndsTheAttach)
 {
-    enum class oEStep
-    {
-        None,
-        Position,
-        Rotation,
-    };
-    struct oCHookedPlaced : oCPlacedObject
-    {
-        oEStep m_eAt = oEStep::None;
-        std::function<void()> m_fnHook;
-        void Hook(oEStep a_eStep)
-        {
-            if (a_eStep == m_eAt && m_fnHook)
-                std::exchange(m_fnHook, nullptr)();
-        }
-        void SetWorldPosition(const oCVec3& a_rv3Position) override
-        {
-            oCPlacedObject::SetWorldPosition(a_rv3Position);
-            Hook(oEStep::Position);
-        }
-        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
-        {
-            oCPlacedObject::SetWorldRotation(a_rqRotation);
-            Hook(oEStep::Rotation);
-        }
-    };
-    struct oSMoves
-    {
-        int m_iCount = 0;
-        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSMoves*>(a_p)->m_iCount; }
-    };
+    using oEStep = oEPlaceStep;
+    using oCHookedPlaced = oTHookedSetterGo<oCPlacedObject>;
     const struct
     {
         const char* m_pWhat;
@@ -358,8 +330,8 @@ TEST(oCGoBoneAttach, AnAttachedObjectsOwnSetterThatDestroysItOrTheRecordEndsTheA
         auto* pPlaced = new oCHookedPlaced;
         pPlaced->SetName(oCString("Placed"));
         oScene.m_oOwner.m_oObjects["Placed"] = pPlaced;
-        oSMoves oMoves;
-        const oSGoTransformListener oListener{&oMoves, &oSMoves::Moved};
+        oSToldCount oMoves;
+        const oSGoTransformListener oListener{&oMoves, &oSToldCount::Told};
         pPlaced->SetTransformListener(oListener, oListener, true);
         auto* pAttach = new oCGoBoneAttach;
         pAttach->Init(&oScene.m_oOwner);

@@ -3,6 +3,7 @@
 // (a pitch at the asin limit included), activation with and without a
 // target, and the reset of the offset at each start.
 
+#include "../HookedSetterGo.h"
 #include "../States/GoStateTestObjects.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
@@ -137,37 +138,8 @@ TEST_F(oCLocalTransformFixture, TheTargetTakesTheComposedTransformWhenSomethingC
 // ends, and nothing more of what went is touched.
 TEST_F(oCLocalTransformFixture, ATargetsOwnSetterThatDestroysItOrThisObjectEndsThePush)
 {
-    enum class oEStep
-    {
-        None,
-        Position,
-        Rotation,
-    };
-    struct oCHookedTargetGo : oCDummyGo
-    {
-        oEStep m_eAt = oEStep::None;
-        std::function<void()> m_fnHook;
-        void Hook(oEStep a_eStep)
-        {
-            if (a_eStep == m_eAt && m_fnHook)
-                std::exchange(m_fnHook, nullptr)();
-        }
-        void SetWorldPosition(const oCVec3& a_rv3Position) override
-        {
-            oCDummyGo::SetWorldPosition(a_rv3Position);
-            Hook(oEStep::Position);
-        }
-        void SetWorldRotation(const oCQuaternion& a_rqRotation) override
-        {
-            oCDummyGo::SetWorldRotation(a_rqRotation);
-            Hook(oEStep::Rotation);
-        }
-    };
-    struct oSMoves
-    {
-        int m_iCount = 0;
-        static void Moved(void* a_p, std::uint32_t) { ++static_cast<oSMoves*>(a_p)->m_iCount; }
-    };
+    using oEStep = oEPlaceStep;
+    using oCHookedTargetGo = oTHookedSetterGo<oCDummyGo>;
     const struct
     {
         const char* m_pWhat;
@@ -188,8 +160,8 @@ TEST_F(oCLocalTransformFixture, ATargetsOwnSetterThatDestroysItOrThisObjectEndsT
         auto* pTarget = new oCHookedTargetGo;
         pTarget->SetName(oCString(sName.c_str()));
         m_pLevel->m_oLevel.AddObject(pTarget);
-        oSMoves oMoves;
-        const oSGoTransformListener oListener{&oMoves, &oSMoves::Moved};
+        oSToldCount oMoves;
+        const oSGoTransformListener oListener{&oMoves, &oSToldCount::Told};
         pTarget->SetTransformListener(oListener, oListener, true);
         oCLocalTransformGo* pLocal = NewLocal(("level:" + sName).c_str(), true);
         ASSERT_TRUE(pLocal->Sc_IsActive());
