@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -60,6 +61,57 @@ TEST(GfxImage, StridesAndPixelBlocks)
     EXPECT_EQ(GfxImageOwnsPixels, pImage->m_uFlags);
     EXPECT_EQ(8u * 3 + 28 + 64, GfxImageStreamGetSize(pImage));
     EXPECT_EQ(1, GfxImageDestroy(pImage));
+}
+
+TEST(GfxImage, AllocatingAgainReplacesOnlyABlockTheImageOwns)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bCallerPixels;  // the first pixels belong to the caller
+        std::int32_t m_iWidth; // the width the second allocation is for
+        bool m_bFails;         // the second allocation is refused
+    };
+    const SCase aCases[] = {
+        {"an owned block, same size", false, 4, false},
+        {"an owned block, larger", false, 9, false},
+        {"the caller's pixels", true, 4, false},
+        {"an owned block, refused", false, -1, true},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<std::uint8_t> vCaller(4 * 4 * 2, 0x5A);
+        GfxImage* pImage = GfxImageCreate(4, 2, 32);
+        ASSERT_NE(nullptr, pImage);
+        if (rCase.m_bCallerPixels)
+        {
+            pImage->m_iStride = 16;
+            pImage->m_pPixels = vCaller.data();
+        }
+        else
+            ASSERT_EQ(pImage, GfxImageAllocatePixels(pImage));
+        std::uint8_t* pFirst = pImage->m_pPixels;
+        pImage->m_iWidth = rCase.m_iWidth;
+        if (rCase.m_bFails)
+        {
+            EXPECT_EQ(nullptr, GfxImageAllocatePixels(pImage));
+            EXPECT_EQ(E_GFX_INVIMAGESIZE, GfxTakeError().m_uCode);
+            EXPECT_EQ(pFirst, pImage->m_pPixels); // still owned, freed with the image
+            pImage->m_iWidth = 4;
+        }
+        else
+        {
+            ASSERT_EQ(pImage, GfxImageAllocatePixels(pImage));
+            EXPECT_EQ(GfxImageStrideFor(rCase.m_iWidth, 32), pImage->m_iStride);
+            std::memset(pImage->m_pPixels, 0x11, std::size_t(pImage->m_iStride) * 2);
+        }
+        EXPECT_TRUE(pImage->m_uFlags & GfxImageOwnsPixels);
+        EXPECT_EQ(std::vector<std::uint8_t>(4 * 4 * 2, 0x5A), vCaller);
+        EXPECT_EQ(1, GfxImageDestroy(pImage));
+    }
 }
 
 TEST(GfxImage, CopyConvertsOnlyTheListedDepthPairs)

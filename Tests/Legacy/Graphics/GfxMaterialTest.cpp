@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 struct GfxMaterialTest : ::testing::Test
@@ -285,6 +288,9 @@ enum class EGfxDyingMaterialAct
     TakeAReference,
     SetAnotherTexture,
     TakeItsTextureOff,
+    DestroyTheList, // the list it is an entry of
+    AppendToTheList,
+    DestroyTheLastEntry, // drops the list's reference to it
 };
 struct SGfxDyingMaterial
 {
@@ -293,12 +299,17 @@ struct SGfxDyingMaterial
     EGfxDyingMaterialAct m_eAct = EGfxDyingMaterialAct::DestroyAgain;
     int m_iCalls = 0;
     int m_iAnswer = -1; // the nested call's answer (1 for a non-null pointer)
+    GfxMaterialList* m_pList = nullptr;
+    GfxMaterial* m_pAppended = nullptr;
+    std::vector<const void*> m_vDestructed; // every material destructed, in order
 };
 SGfxDyingMaterial* s_pGfxDyingMaterial = nullptr;
 
 void* GfxDyingMaterialDestruct(void* a_pObject, std::int32_t, std::int32_t)
 {
     SGfxDyingMaterial* p = s_pGfxDyingMaterial;
+    if (p)
+        p->m_vDestructed.push_back(a_pObject);
     if (!p || a_pObject != p->m_pMaterial || p->m_iCalls++ > 0)
         return a_pObject;
     using A = EGfxDyingMaterialAct;
@@ -315,6 +326,15 @@ void* GfxDyingMaterialDestruct(void* a_pObject, std::int32_t, std::int32_t)
         break;
     case A::TakeItsTextureOff:
         p->m_iAnswer = GfxMaterialSetTexture(p->m_pMaterial, nullptr) ? 1 : 0;
+        break;
+    case A::DestroyTheList:
+        p->m_iAnswer = GfxMaterialListDestroy(p->m_pList) ? 1 : 0;
+        break;
+    case A::DestroyTheLastEntry:
+        p->m_iAnswer = GfxMaterialDestroy(p->m_pList->m_ppMaterials[p->m_pList->m_iCount - 1]);
+        break;
+    case A::AppendToTheList:
+        p->m_iAnswer = GfxMaterialListAppend(p->m_pList, p->m_pAppended) >= 0 ? 1 : 0;
         break;
     }
     return a_pObject;
@@ -372,6 +392,66 @@ TEST(GfxMaterialTeardown, SlotDestructorsThatChangeTheMaterialBeingDestroyed)
         EXPECT_EQ(1, oDying.m_pOther->m_iRefCount);
         EXPECT_EQ(1, GfxTextureDestroy(pTexture));
         EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pOther));
+        GfxTakeError();
+    }
+}
+
+// A list's destruction lets each entry go once while an entry's slot
+// destructor destroys the list again (nothing more done), appends to it (the
+// new entry's reference dropped with the rest) or destroys a later entry (it
+// is passed over), and leaves the list empty.
+TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
+{
+    GfxStartedEngine oEngine(&GfxAttachDyingMaterialSlot);
+    ASSERT_TRUE(oEngine.Started());
+    using A = EGfxDyingMaterialAct;
+    struct SCase
+    {
+        const char* m_pszName;
+        A m_eAct;
+    };
+    const SCase aCases[] = {
+        {"the middle entry's destructor destroys the list again", A::DestroyTheList},
+        {"the middle entry's destructor appends a material", A::AppendToTheList},
+        {"the middle entry's destructor destroys the last entry", A::DestroyTheLastEntry},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxMaterialList oList;
+        GfxMaterialListInit(&oList);
+        std::vector<const void*> vEntries;
+        for (int i = 0; i < 3; ++i)
+        {
+            GfxMaterial* pMaterial = GfxMaterialCreate();
+            ASSERT_NE(nullptr, pMaterial);
+            ASSERT_EQ(i, GfxMaterialListAppend(&oList, pMaterial));
+            EXPECT_EQ(1, GfxMaterialDestroy(pMaterial)); // the list holds the only reference
+            vEntries.push_back(pMaterial);
+        }
+        SGfxDyingMaterial oDying;
+        oDying.m_eAct = c.m_eAct;
+        oDying.m_pMaterial = oList.m_ppMaterials[1];
+        oDying.m_pList = &oList;
+        oDying.m_pAppended = GfxMaterialCreate();
+        ASSERT_NE(nullptr, oDying.m_pAppended);
+
+        s_pGfxDyingMaterial = &oDying;
+        EXPECT_EQ(&oList, GfxMaterialListDestroy(&oList));
+        EXPECT_EQ(1, oDying.m_iCalls);
+        EXPECT_EQ(1, oDying.m_iAnswer);
+        EXPECT_EQ(0, oList.m_iCount);
+        EXPECT_EQ(nullptr, oList.m_ppMaterials);
+        EXPECT_EQ(1, oDying.m_pAppended->m_iRefCount); // the test's own, whatever the list took
+        EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pAppended));
+        s_pGfxDyingMaterial = nullptr;
+        EXPECT_EQ(vEntries.size() + 1, oDying.m_vDestructed.size());
+        for (const void* pEntry : vEntries)
+            EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pEntry));
+        // The list is usable again.
+        ASSERT_EQ(0, GfxMaterialListAppend(&oList, oDying.m_pAppended = GfxMaterialCreate()));
+        EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pAppended));
+        GfxMaterialListDestroy(&oList);
         GfxTakeError();
     }
 }

@@ -435,6 +435,7 @@ enum class EGfxDyingAct
     SetOnAMaterial,
     GiveItAnotherRaster, // the texture's raster replaced
     AllocatePixelsAgain,
+    ReadItByName, // through the default find callback
 };
 enum class EGfxDyingObject
 {
@@ -459,6 +460,7 @@ struct SGfxDying
     GfxTexture* m_pSlot = nullptr;       // a slot holding one reference
     GfxMaterial* m_pMaterial = nullptr;
     GfxRaster* m_pNewRaster = nullptr;
+    GfxTexture* m_pRead = nullptr;          // what a read by the texture's name answered
     std::vector<const void*> m_vDestructed; // every slot destruction seen, in order
     bool m_bActed = false;
 };
@@ -529,6 +531,10 @@ void* GfxDyingDestruct(void* a_pObject, std::int32_t, std::int32_t)
         break;
     case A::AllocatePixelsAgain:
         p->m_iAnswer = GfxImageAllocatePixels(p->m_pImage) ? 1 : 0;
+        break;
+    case A::ReadItByName:
+        p->m_pRead = GfxTextureRead(p->m_pTexture->m_acName, nullptr);
+        p->m_iAnswer = p->m_pRead ? 1 : 0;
         break;
     }
     return a_pObject;
@@ -825,6 +831,69 @@ TEST(GfxTextureTeardown, ADyingTextureIsNeitherHeldNorSetOnAMaterial)
         GfxTextureHold(oDying.m_pSlot, nullptr);
         EXPECT_EQ(1, pHeld->m_iRefCount);
         EXPECT_EQ(1, GfxTextureDestroy(pHeld));
+        s_pGfxDying = nullptr;
+        EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pTexture));
+        GfxTakeError();
+    }
+}
+
+// A read by name, from a destructor of a texture being destroyed or of its
+// raster's, finds that texture in its dictionary: it is refused (null, no
+// reference taken), and the destruction frees the texture once.
+TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
+{
+    GfxStartedEngine oEngine(&GfxAttachDyingSlots);
+    ASSERT_TRUE(oEngine.Started());
+    using O = EGfxDyingObject;
+    struct SCase
+    {
+        const char* m_pszName;
+        O m_eDestroyed;
+        O m_eActs;
+        bool m_bOwnFind; // a find callback that keeps its own record of the texture
+    };
+    const SCase aCases[] = {
+        {"the texture's destructor reads it", O::Texture, O::Texture, false},
+        {"its last reference dropped, the texture's destructor reads it", O::ReleasedTexture, O::Texture,
+         false},
+        {"the texture's destructor reads it through its own find", O::Texture, O::Texture, true},
+        // Out of its dictionary by then: only a find of its own gives it.
+        {"the raster's destructor reads its texture through its own find", O::Texture, O::Raster, true},
+    };
+    const GfxTextureFindFn pfnDefaultFind = GfxTextureGetFindCallback();
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxDying oDying;
+        oDying.m_eAct = EGfxDyingAct::ReadItByName;
+        oDying.m_pRaster = GfxRasterCreate(4, 4, 0, GfxRasterTypeCamera);
+        ASSERT_NE(nullptr, oDying.m_pRaster);
+        oDying.m_pTexture = GfxTextureCreate(oDying.m_pRaster);
+        oDying.m_pDictionary = GfxTexDictionaryCreate();
+        ASSERT_TRUE(oDying.m_pTexture && oDying.m_pDictionary);
+        GfxTextureSetName(oDying.m_pTexture, "dying");
+        GfxTexDictionaryAddTexture(oDying.m_pDictionary, oDying.m_pTexture);
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+        GfxTexDictionarySetCurrent(oDying.m_pDictionary);
+        ASSERT_EQ(oDying.m_pTexture, GfxTextureFindDefault("dying"));
+        oDying.m_pTarget = c.m_eActs == O::Raster ? static_cast<void*>(oDying.m_pRaster) : oDying.m_pTexture;
+        const void* const pTexture = oDying.m_pTexture;
+        if (c.m_bOwnFind)
+            GfxTextureSetFindCallback([](const char*)
+                                      { return s_pGfxDying ? s_pGfxDying->m_pTexture : nullptr; });
+
+        s_pGfxDying = &oDying;
+        if (c.m_eDestroyed == O::ReleasedTexture)
+            EXPECT_EQ(1, GfxTextureRelease(oDying.m_pTexture));
+        else
+            EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pTexture));
+        GfxTextureSetFindCallback(pfnDefaultFind);
+        EXPECT_TRUE(oDying.m_bActed);
+        EXPECT_EQ(nullptr, oDying.m_pRead);
+        EXPECT_EQ(E_GFX_RANGE, GfxTakeError().m_uCode);
+        EXPECT_EQ(0, GfxTexDictionaryCountTextures(oDying.m_pDictionary));
+        GfxTexDictionarySetCurrent(pCurrent);
+        EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pDictionary));
         s_pGfxDying = nullptr;
         EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pTexture));
         GfxTakeError();

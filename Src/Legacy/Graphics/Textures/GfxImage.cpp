@@ -91,6 +91,9 @@ GfxImage* GfxImageAllocatePixels(GfxImage* a_pImage)
     auto* pBlock = static_cast<std::uint8_t*>(GfxMalloc(std::size_t(uBytes ? uBytes : 1), GfxImagePixelHint));
     if (!pBlock)
         return nullptr;
+    // A block the image owns is replaced; one that belongs to the caller is left to it.
+    if (a_pImage->m_uFlags & GfxImageOwnsPixels)
+        GfxFree(a_pImage->m_pPixels);
     a_pImage->m_iStride = iStride;
     a_pImage->m_pPixels = pBlock;
     a_pImage->m_pPalette = GfxIsPaletteDepth(a_pImage->m_iDepth) ? pBlock + uRows : nullptr;

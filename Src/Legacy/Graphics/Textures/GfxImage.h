@@ -66,8 +66,9 @@ std::int32_t GfxImageStrideFor(std::int32_t a_iWidth, std::int32_t a_iDepth);
 // A record without pixels (stride unset until they are allocated); null when
 // the free list fails.
 GfxImage* GfxImageCreate(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int32_t a_iDepth);
-// Allocates rows and palette; null with E_GFX_NOMEM on failure. The block is
-// not cleared.
+// Allocates rows and palette; null with E_GFX_NOMEM on failure (the image
+// left as it was). The block is not cleared. A block the image owned is freed;
+// pixels that belong to the caller (not GfxImageOwnsPixels) are not.
 GfxImage* GfxImageAllocatePixels(GfxImage* a_pImage);
 GfxImage* GfxImageFreePixels(GfxImage* a_pImage);
 // 0 for an image already being destroyed (a call from its extensions'

@@ -175,6 +175,13 @@ GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName)
     if (pModule && pModule->m_pfnFind)
         if (GfxTexture* pTexture = pModule->m_pfnFind(a_pName))
         {
+            // A texture being destroyed (found from its own destructors or
+            // its raster's) is freed by that destruction: no reader holds it.
+            if (pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown)
+            {
+                GfxErrorSetCode(E_GFX_RANGE);
+                return nullptr;
+            }
             ++pTexture->m_iRefCount;
             return pTexture;
         }

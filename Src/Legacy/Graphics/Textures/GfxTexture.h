@@ -117,7 +117,9 @@ GfxTexture* GfxTextureSetMaskName(GfxTexture* a_pTexture, const char* a_pName);
 GfxTexture* GfxTextureSetRaster(GfxTexture* a_pTexture, GfxRaster* a_pRaster);
 // The texture found by the find callback (one more reference), else the one
 // the read callback makes (added to the current dictionary); null (error
-// 0x16 of the core) when neither gives one.
+// 0x16 of the core) when neither gives one. A found texture that is being
+// destroyed (a read from its extensions' or its raster's destructors) is
+// refused: null (E_GFX_RANGE), nothing held, the read callback not called.
 GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName);
 GfxTexture* GfxTextureFindDefault(const char* a_pName);
 GfxTextureReadFn GfxTextureGetReadCallback();

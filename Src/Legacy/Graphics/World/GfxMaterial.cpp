@@ -7,6 +7,8 @@
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
+#include "Kernel/Memory/oCLifeGuardArray.h"
+
 #include <cstring>
 #include <limits>
 #include <new>
@@ -314,7 +316,7 @@ int GfxMaterialAttachPipelineExtension()
 
 GfxMaterialList* GfxMaterialListInit(GfxMaterialList* a_pList)
 {
-    *a_pList = GfxMaterialList{nullptr, 0, 0};
+    *a_pList = GfxMaterialList{nullptr, 0, 0, false};
     return a_pList;
 }
 
@@ -400,8 +402,30 @@ GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterial
 
 GfxMaterialList* GfxMaterialListDestroy(GfxMaterialList* a_pList)
 {
-    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
-        GfxMaterialDestroy(a_pList->m_ppMaterials[i]);
+    // Torn down from here: a material's destructor that destroys the list
+    // again would drop the entries already let go a second time.
+    if (a_pList->m_bTornDown)
+        return a_pList;
+    a_pList->m_bTornDown = true;
+    // Each pass lets go of the entries listed when it starts, each by its
+    // guard: one whose last reference a destructor dropped meanwhile (also one
+    // built again in its storage) is passed over. Entries a destructor appends
+    // wait for the next pass.
+    std::int32_t iStart = 0;
+    while (iStart < a_pList->m_iCount)
+    {
+        const std::int32_t iEnd = a_pList->m_iCount;
+        const std::vector<GfxMaterial*> vEntries(a_pList->m_ppMaterials + iStart,
+                                                 a_pList->m_ppMaterials + iEnd);
+        oCLifeGuardArray oAlive(std::uint32_t(vEntries.size()));
+        for (std::uint32_t u = 0; u < oAlive.Count(); ++u)
+            if (vEntries[u])
+                oAlive.Guard(u, vEntries[u]->m_oLife);
+        for (std::uint32_t u = 0; u < oAlive.Count(); ++u)
+            if (oAlive.IsAlive(u))
+                GfxMaterialDestroy(vEntries[u]);
+        iStart = iEnd;
+    }
     GfxFree(a_pList->m_ppMaterials);
     return GfxMaterialListInit(a_pList);
 }

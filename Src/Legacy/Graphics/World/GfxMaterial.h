@@ -48,6 +48,7 @@ struct GfxMaterialList
     GfxMaterial** m_ppMaterials;
     std::int32_t m_iCount;
     std::int32_t m_iCapacity;
+    bool m_bTornDown; // set while the list is destroyed (its materials' destructors)
 };
 
 extern GfxPluginRegistry g_oGfxMaterialRegistry;
@@ -104,6 +105,8 @@ GfxMaterialList* GfxMaterialListInit(GfxMaterialList* a_pList);
 std::int32_t GfxMaterialListAppend(GfxMaterialList* a_pList, GfxMaterial* a_pMaterial);
 GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::int32_t a_iCount);
 GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource);
+// Drops each entry's reference and empties the list. A second destruction
+// from the entries' destructors does nothing: this one lets each entry go once.
 GfxMaterialList* GfxMaterialListDestroy(GfxMaterialList* a_pList);
 // The last entry equal to the material, or -1.
 std::int32_t GfxMaterialListFindIndex(const GfxMaterialList* a_pList, const GfxMaterial* a_pMaterial);
