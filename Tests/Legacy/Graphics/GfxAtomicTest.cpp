@@ -736,3 +736,131 @@ TEST(GfxObjectClone, CopyCallbacksThatDestroyTheSourceOrTheCopyFailTheClone)
     }
     s_bGfxObjectClonePooled = false;
 }
+
+namespace
+{
+// An extension on atomics, geometries and materials whose read callback can
+// destroy the object it reads into.
+constexpr std::uint32_t GfxEndingReadId = 0xE5;
+enum class EGfxEndingKind
+{
+    Atomic,
+    Geometry,
+    Material,
+};
+bool s_bGfxEndingDestroys = false;
+EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
+int s_iGfxEndingReads = 0;
+
+GfxStream* GfxEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+std::int32_t GfxEndingSize(const void*, std::int32_t, std::int32_t)
+{
+    return 4;
+}
+
+template <EGfxEndingKind Kind>
+GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (Kind == s_eGfxEndingTarget)
+        ++s_iGfxEndingReads;
+    std::uint32_t uWord = 0;
+    if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
+        return nullptr;
+    if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget)
+    {
+        if constexpr (Kind == EGfxEndingKind::Atomic)
+            GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Geometry)
+            GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
+        else
+            GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
+    }
+    return a_pStream; // the read itself went well
+}
+
+int GfxEndingAttach()
+{
+    return GfxWorldLibraryAttach() && GfxAtomicRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxGeometryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize)
+                  >= 0
+           && GfxMaterialRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
+                  >= 0;
+}
+} // namespace
+
+// A read callback that destroys the object it reads into ends the read: the
+// read answers null and touches nothing of the object after (ASan sees it).
+TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
+{
+    GfxStartedEngine oEngine(&GfxEndingAttach);
+    ASSERT_TRUE(oEngine.Started());
+    s_bGfxEndingDestroys = false;
+    const std::vector<std::uint8_t> vSample = oGfxSampleAtomic();
+    GfxAtomic* pAtomic = nullptr;
+    {
+        GfxReadStream oIn(vSample);
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        pAtomic = GfxAtomicStreamReadAlone(oIn.Get());
+        ASSERT_NE(pAtomic, nullptr);
+    }
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxEndingKind m_eKind;
+        std::uint32_t m_uChunk;
+        std::vector<std::uint8_t> m_vBytes;
+        bool (*m_pfnRead)(GfxStream*); // true when the read answered an object (then freed)
+    };
+    const auto Written = [](const auto& a_fnWrite) {
+        GfxWriteStream oOut;
+        EXPECT_TRUE(a_fnWrite(oOut.Get()));
+        return oOut.Take();
+    };
+    const SCase aCases[] = {
+        {"atomic", EGfxEndingKind::Atomic, GfxChunkAtomic, Written([&](GfxStream* a_pStream) { return GfxAtomicStreamWriteAlone(pAtomic, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxAtomic* pRead = GfxAtomicStreamReadAlone(a_pStream);
+             GfxAtomicDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"geometry", EGfxEndingKind::Geometry, GfxChunkGeometry,
+         Written([&](GfxStream* a_pStream) { return GfxGeometryStreamWrite(pAtomic->m_pGeometry, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             VoRovorive* pRead = GfxGeometryStreamRead(a_pStream);
+             GfxGeometryDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"material", EGfxEndingKind::Material, GfxChunkMaterial,
+         Written([&](GfxStream* a_pStream) { return GfxMaterialStreamWrite(pMaterial, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxMaterial* pRead = GfxMaterialStreamRead(a_pStream);
+             GfxMaterialDestroy(pRead);
+             return pRead != nullptr;
+         }},
+    };
+    GfxAtomicDestroy(pAtomic);
+    GfxMaterialDestroy(pMaterial);
+    for (const SCase& rCase : aCases)
+        for (const bool bDestroys : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bDestroys ? " destroyed by its read callback" : " left alone"));
+            s_bGfxEndingDestroys = bDestroys;
+            s_eGfxEndingTarget = rCase.m_eKind;
+            s_iGfxEndingReads = 0;
+            GfxReadStream oIn(rCase.m_vBytes);
+            ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), rCase.m_uChunk, nullptr, nullptr));
+            EXPECT_EQ(!bDestroys, rCase.m_pfnRead(oIn.Get()));
+            EXPECT_EQ(1, s_iGfxEndingReads);
+        }
+    s_bGfxEndingDestroys = false;
+}

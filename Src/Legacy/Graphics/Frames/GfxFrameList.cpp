@@ -138,7 +138,7 @@ const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStre
             return nullptr;
     }
     for (std::int32_t i = 0; i < iCount; ++i)
-        if (!GfxRegistryWriteChunk(&g_oGfxFrameRegistry, a_pStream, a_pList->m_ppFrames[i]))
+        if (!GfxRegistryWriteChunk(&g_oGfxFrameRegistry, a_pStream, a_pList->m_ppFrames[i], &a_pList->m_ppFrames[i]->m_oLife))
             return nullptr;
     return a_pList;
 }

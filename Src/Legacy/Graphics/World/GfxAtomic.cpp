@@ -430,7 +430,7 @@ const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWrite
         return Fail();
     if (!bWithList && !GfxGeometryStreamWrite(a_pAtomic->m_pGeometry, pStream))
         return Fail();
-    if (!GfxRegistryWriteChunk(&g_oGfxAtomicRegistry, pStream, a_pAtomic))
+    if (!GfxRegistryWriteChunk(&g_oGfxAtomicRegistry, pStream, a_pAtomic, &a_pAtomic->m_oLife))
         return Fail();
     return a_pAtomic;
 }
@@ -475,8 +475,16 @@ GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFram
             return Fail();
     }
     s_auGfxAtomicPending[0] = s_auGfxAtomicPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic))
-        return Fail();
+    {
+        // A read callback that destroys the atomic ends the read: nothing of it is touched after.
+        const oCLifeGuard oAtomic(pAtomic->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic, &pAtomic->m_oLife))
+        {
+            if (!oAtomic.IsAlive())
+                return nullptr;
+            return Fail();
+        }
+    }
     if (s_auGfxAtomicPending[0])
         GfxRegistryInvokeRights(&g_oGfxAtomicRegistry, s_auGfxAtomicPending[0], pAtomic, s_auGfxAtomicPending[1]);
     return pAtomic;
