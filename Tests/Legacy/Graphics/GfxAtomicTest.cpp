@@ -747,10 +747,12 @@ enum class EGfxEndingKind
     Atomic,
     Geometry,
     Material,
+    Frame,
 };
 bool s_bGfxEndingDestroys = false;
 EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
 int s_iGfxEndingReads = 0;
+int s_iGfxEndingAt = 1; // the read of the target kind that destroys
 
 GfxStream* GfxEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
 {
@@ -771,14 +773,16 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
     std::uint32_t uWord = 0;
     if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
         return nullptr;
-    if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget)
+    if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget && s_iGfxEndingReads == s_iGfxEndingAt)
     {
         if constexpr (Kind == EGfxEndingKind::Atomic)
             GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject));
         else if constexpr (Kind == EGfxEndingKind::Geometry)
             GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
-        else
+        else if constexpr (Kind == EGfxEndingKind::Material)
             GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
+        else
+            GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject));
     }
     return a_pStream; // the read itself went well
 }
@@ -792,7 +796,9 @@ int GfxEndingAttach()
                   >= 0
            && GfxMaterialRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
-                  >= 0;
+                  >= 0
+           && GfxFrameRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0;
 }
 } // namespace
 
@@ -813,10 +819,35 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
     }
     GfxMaterial* pMaterial = GfxMaterialCreate();
     ASSERT_NE(pMaterial, nullptr);
+    // A root with two children.
+    GfxFrame* pRoot = GfxFrameCreate();
+    ASSERT_NE(pRoot, nullptr);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(nullptr, GfxFrameAddChild(pRoot, GfxFrameCreate()));
+    std::vector<std::uint8_t> vFrames;
+    {
+        GfxFrameList oList{};
+        ASSERT_NE(nullptr, GfxFrameListBuild(&oList, pRoot));
+        GfxWriteStream oOut;
+        EXPECT_NE(nullptr, GfxFrameListStreamWrite(&oList, oOut.Get()));
+        vFrames = oOut.Take();
+        GfxFrameListDeinit(&oList);
+    }
+    GfxFrameDestroyHierarchy(pRoot);
+    const auto FrameListRead = [](GfxStream* a_pStream) {
+        GfxFrameList oList{};
+        if (!GfxFrameListStreamRead(a_pStream, &oList))
+            return false;
+        GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+        GfxFrameListDeinit(&oList);
+        return true;
+    };
     struct SCase
     {
         const char* m_pName;
         EGfxEndingKind m_eKind;
+        int m_iAt;    // the read that destroys
+        int m_iReads; // the reads of the kind when left alone
         std::uint32_t m_uChunk;
         std::vector<std::uint8_t> m_vBytes;
         bool (*m_pfnRead)(GfxStream*); // true when the read answered an object (then freed)
@@ -827,26 +858,29 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
         return oOut.Take();
     };
     const SCase aCases[] = {
-        {"atomic", EGfxEndingKind::Atomic, GfxChunkAtomic, Written([&](GfxStream* a_pStream) { return GfxAtomicStreamWriteAlone(pAtomic, a_pStream) != nullptr; }),
+        {"atomic", EGfxEndingKind::Atomic, 1, 1, GfxChunkAtomic, Written([&](GfxStream* a_pStream) { return GfxAtomicStreamWriteAlone(pAtomic, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              GfxAtomic* pRead = GfxAtomicStreamReadAlone(a_pStream);
              GfxAtomicDestroy(pRead);
              return pRead != nullptr;
          }},
-        {"geometry", EGfxEndingKind::Geometry, GfxChunkGeometry,
+        {"geometry", EGfxEndingKind::Geometry, 1, 1, GfxChunkGeometry,
          Written([&](GfxStream* a_pStream) { return GfxGeometryStreamWrite(pAtomic->m_pGeometry, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              VoRovorive* pRead = GfxGeometryStreamRead(a_pStream);
              GfxGeometryDestroy(pRead);
              return pRead != nullptr;
          }},
-        {"material", EGfxEndingKind::Material, GfxChunkMaterial,
+        {"material", EGfxEndingKind::Material, 1, 1, GfxChunkMaterial,
          Written([&](GfxStream* a_pStream) { return GfxMaterialStreamWrite(pMaterial, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              GfxMaterial* pRead = GfxMaterialStreamRead(a_pStream);
              GfxMaterialDestroy(pRead);
              return pRead != nullptr;
          }},
+        // The root goes (its children are left as roots) or a child goes.
+        {"frame list's root", EGfxEndingKind::Frame, 1, 3, GfxChunkFrameList, vFrames, +FrameListRead},
+        {"frame list's child", EGfxEndingKind::Frame, 2, 3, GfxChunkFrameList, vFrames, +FrameListRead},
     };
     GfxAtomicDestroy(pAtomic);
     GfxMaterialDestroy(pMaterial);
@@ -856,11 +890,12 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
             SCOPED_TRACE(std::string(rCase.m_pName) + (bDestroys ? " destroyed by its read callback" : " left alone"));
             s_bGfxEndingDestroys = bDestroys;
             s_eGfxEndingTarget = rCase.m_eKind;
+            s_iGfxEndingAt = rCase.m_iAt;
             s_iGfxEndingReads = 0;
             GfxReadStream oIn(rCase.m_vBytes);
             ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), rCase.m_uChunk, nullptr, nullptr));
             EXPECT_EQ(!bDestroys, rCase.m_pfnRead(oIn.Get()));
-            EXPECT_EQ(1, s_iGfxEndingReads);
+            EXPECT_EQ(bDestroys ? rCase.m_iAt : rCase.m_iReads, s_iGfxEndingReads);
         }
     s_bGfxEndingDestroys = false;
 }
