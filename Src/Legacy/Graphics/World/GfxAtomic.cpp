@@ -1071,7 +1071,7 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
         if (!WriteIndex(GfxCameraGetFrame(pCamera)) || !GfxCameraStreamWrite(pCamera, a_pStream))
             return Finish(nullptr);
     }
-    if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel))
+    if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel, &a_pModel->m_oLife))
         return Finish(nullptr);
     return Finish(a_pModel);
 }
@@ -1148,8 +1148,16 @@ GfxModel* GfxModelStreamRead(GfxStream* a_pStream)
     }
     GfxGeometryListDestroy(&oGeometries);
     GfxFrameListDeinit(&oFrames);
-    if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel))
-        return Fail();
+    {
+        // A read callback that destroys the model ends the read: nothing of it is touched after.
+        const oCLifeGuard oModel(pModel->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel, &pModel->m_oLife))
+        {
+            if (!oModel.IsAlive())
+                return nullptr;
+            return Fail();
+        }
+    }
     return pModel;
 }
 

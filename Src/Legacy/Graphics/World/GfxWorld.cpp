@@ -555,10 +555,15 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
         return FailEarly();
     }
     s_auGfxWorldPending[0] = s_auGfxWorldPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld))
     {
-        GfxWorldDestroy(pWorld);
-        return nullptr;
+        // A read callback that destroys the world ends the read: nothing of it is touched after.
+        const oCLifeGuard oWorld(pWorld->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld, &pWorld->m_oLife))
+        {
+            if (oWorld.IsAlive())
+                GfxWorldDestroy(pWorld);
+            return nullptr;
+        }
     }
     if (s_auGfxWorldPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldRegistry, s_auGfxWorldPending[0], pWorld, s_auGfxWorldPending[1]);
@@ -613,7 +618,7 @@ const GfxWorld* GfxWorldStreamWrite(const GfxWorld* a_pWorld, GfxStream* a_pStre
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
         || !GfxMaterialListStreamWrite(&a_pWorld->m_oMaterials, a_pStream)
         || !GfxWorldWriteSector(a_pWorld, a_pWorld->m_pRoot, a_pStream, 1)
-        || !GfxRegistryWriteChunk(&g_oGfxWorldRegistry, a_pStream, a_pWorld))
+        || !GfxRegistryWriteChunk(&g_oGfxWorldRegistry, a_pStream, a_pWorld, &a_pWorld->m_oLife))
         return nullptr;
     return a_pWorld;
 }
