@@ -1,5 +1,6 @@
 #include "GfxWorldTestEngine.h"
 
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
@@ -748,6 +749,9 @@ enum class EGfxEndingKind
     Geometry,
     Material,
     Frame,
+    Light,
+    Camera,
+    Dictionary,
 };
 bool s_bGfxEndingDestroys = false;
 EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
@@ -781,8 +785,14 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
             GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
         else if constexpr (Kind == EGfxEndingKind::Material)
             GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
-        else
+        else if constexpr (Kind == EGfxEndingKind::Frame)
             GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Light)
+            GfxLightDestroy(static_cast<GfxLight*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Camera)
+            GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
+        else
+            GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
     }
     return a_pStream; // the read itself went well
 }
@@ -798,7 +808,17 @@ int GfxEndingAttach()
            && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
                   >= 0
            && GfxFrameRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0;
+           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxLightRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxCameraRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxCameraSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Camera>, &GfxEndingWrite,
+                                                   &GfxEndingSize)
+                  >= 0
+           && GfxTexDictionaryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxTexDictionarySetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Dictionary>, &GfxEndingWrite,
+                                                          &GfxEndingSize)
+                  >= 0;
 }
 } // namespace
 
@@ -834,6 +854,10 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
         GfxFrameListDeinit(&oList);
     }
     GfxFrameDestroyHierarchy(pRoot);
+    GfxLight* pLight = GfxLightCreate(2);
+    GfxCamera* pCamera = GfxCameraCreate();
+    GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+    ASSERT_TRUE(pLight && pCamera && pDictionary);
     const auto FrameListRead = [](GfxStream* a_pStream) {
         GfxFrameList oList{};
         if (!GfxFrameListStreamRead(a_pStream, &oList))
@@ -861,27 +885,57 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
         {"atomic", EGfxEndingKind::Atomic, 1, 1, GfxChunkAtomic, Written([&](GfxStream* a_pStream) { return GfxAtomicStreamWriteAlone(pAtomic, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              GfxAtomic* pRead = GfxAtomicStreamReadAlone(a_pStream);
-             GfxAtomicDestroy(pRead);
+             if (pRead)
+                 GfxAtomicDestroy(pRead);
              return pRead != nullptr;
          }},
         {"geometry", EGfxEndingKind::Geometry, 1, 1, GfxChunkGeometry,
          Written([&](GfxStream* a_pStream) { return GfxGeometryStreamWrite(pAtomic->m_pGeometry, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              VoRovorive* pRead = GfxGeometryStreamRead(a_pStream);
-             GfxGeometryDestroy(pRead);
+             if (pRead)
+                 GfxGeometryDestroy(pRead);
              return pRead != nullptr;
          }},
         {"material", EGfxEndingKind::Material, 1, 1, GfxChunkMaterial,
          Written([&](GfxStream* a_pStream) { return GfxMaterialStreamWrite(pMaterial, a_pStream) != nullptr; }),
          [](GfxStream* a_pStream) {
              GfxMaterial* pRead = GfxMaterialStreamRead(a_pStream);
-             GfxMaterialDestroy(pRead);
+             if (pRead)
+                 GfxMaterialDestroy(pRead);
              return pRead != nullptr;
          }},
         // The root goes (its children are left as roots) or a child goes.
         {"frame list's root", EGfxEndingKind::Frame, 1, 3, GfxChunkFrameList, vFrames, +FrameListRead},
         {"frame list's child", EGfxEndingKind::Frame, 2, 3, GfxChunkFrameList, vFrames, +FrameListRead},
+        {"light", EGfxEndingKind::Light, 1, 1, GfxChunkLight,
+         Written([&](GfxStream* a_pStream) { return GfxLightStreamWrite(pLight, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxLight* pRead = GfxLightStreamRead(a_pStream);
+             if (pRead)
+                 GfxLightDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"camera", EGfxEndingKind::Camera, 1, 1, GfxChunkCamera,
+         Written([&](GfxStream* a_pStream) { return GfxCameraStreamWrite(pCamera, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxCamera* pRead = GfxCameraStreamRead(a_pStream);
+             if (pRead)
+                 GfxCameraDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"texture dictionary", EGfxEndingKind::Dictionary, 1, 1, GfxChunkTexDictionary,
+         Written([&](GfxStream* a_pStream) { return GfxTexDictionaryStreamWrite(pDictionary, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxTexDictionary* pRead = GfxTexDictionaryStreamRead(a_pStream);
+             if (pRead)
+                 GfxTexDictionaryDestroy(pRead);
+             return pRead != nullptr;
+         }},
     };
+    GfxLightDestroy(pLight);
+    GfxCameraDestroy(pCamera);
+    GfxTexDictionaryDestroy(pDictionary);
     GfxAtomicDestroy(pAtomic);
     GfxMaterialDestroy(pMaterial);
     for (const SCase& rCase : aCases)
