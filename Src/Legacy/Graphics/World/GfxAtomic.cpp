@@ -481,7 +481,10 @@ GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFram
         if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic, &pAtomic->m_oLife))
         {
             if (!oAtomic.IsAlive())
+            {
+                GfxErrorSetCode(E_GFX_READ);
                 return nullptr;
+            }
             return Fail();
         }
     }
@@ -1154,7 +1157,10 @@ GfxModel* GfxModelStreamRead(GfxStream* a_pStream)
         if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel, &pModel->m_oLife))
         {
             if (!oModel.IsAlive())
+            {
+                GfxErrorSetCode(E_GFX_READ);
                 return nullptr;
+            }
             return Fail();
         }
     }
