@@ -752,6 +752,7 @@ enum class EGfxEndingKind
     Light,
     Camera,
     Dictionary,
+    Model,
 };
 bool s_bGfxEndingDestroys = false;
 EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
@@ -791,8 +792,10 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
             GfxLightDestroy(static_cast<GfxLight*>(a_pObject));
         else if constexpr (Kind == EGfxEndingKind::Camera)
             GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
-        else
+        else if constexpr (Kind == EGfxEndingKind::Dictionary)
             GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
+        else
+            GfxModelDestroy(static_cast<GfxModel*>(a_pObject));
     }
     return a_pStream; // the read itself went well
 }
@@ -818,6 +821,10 @@ int GfxEndingAttach()
            && GfxTexDictionaryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxTexDictionarySetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Dictionary>, &GfxEndingWrite,
                                                           &GfxEndingSize)
+                  >= 0
+           && GfxModelRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxRegistrySetStreamCallbacks(&g_oGfxModelRegistry, GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Model>, &GfxEndingWrite,
+                                            &GfxEndingSize)
                   >= 0;
 }
 } // namespace
@@ -857,7 +864,8 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
     GfxLight* pLight = GfxLightCreate(2);
     GfxCamera* pCamera = GfxCameraCreate();
     GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
-    ASSERT_TRUE(pLight && pCamera && pDictionary);
+    GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
+    ASSERT_TRUE(pLight && pCamera && pDictionary && pModel);
     const auto FrameListRead = [](GfxStream* a_pStream) {
         GfxFrameList oList{};
         if (!GfxFrameListStreamRead(a_pStream, &oList))
@@ -932,7 +940,16 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
                  GfxTexDictionaryDestroy(pRead);
              return pRead != nullptr;
          }},
+        {"model", EGfxEndingKind::Model, 1, 1, GfxChunkModel,
+         Written([&](GfxStream* a_pStream) { return GfxModelStreamWrite(pModel, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxModel* pRead = GfxModelStreamRead(a_pStream);
+             if (pRead)
+                 GfxModelDestroy(pRead);
+             return pRead != nullptr;
+         }},
     };
+    GfxModelDestroy(pModel);
     GfxLightDestroy(pLight);
     GfxCameraDestroy(pCamera);
     GfxTexDictionaryDestroy(pDictionary);
