@@ -6,8 +6,10 @@
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxLight.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxWorldRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -753,6 +755,7 @@ enum class EGfxEndingKind
     Camera,
     Dictionary,
     Model,
+    World,
 };
 bool s_bGfxEndingDestroys = false;
 EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
@@ -794,8 +797,10 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
             GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
         else if constexpr (Kind == EGfxEndingKind::Dictionary)
             GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
-        else
+        else if constexpr (Kind == EGfxEndingKind::Model)
             GfxModelDestroy(static_cast<GfxModel*>(a_pObject));
+        else
+            GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject));
     }
     return a_pStream; // the read itself went well
 }
@@ -825,6 +830,9 @@ int GfxEndingAttach()
            && GfxModelRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxRegistrySetStreamCallbacks(&g_oGfxModelRegistry, GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Model>, &GfxEndingWrite,
                                             &GfxEndingSize)
+                  >= 0
+           && GfxWorldRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize)
                   >= 0;
 }
 } // namespace
@@ -865,7 +873,14 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
     GfxCamera* pCamera = GfxCameraCreate();
     GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
     GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
-    ASSERT_TRUE(pLight && pCamera && pDictionary && pModel);
+    GfxWorld* pWorld = nullptr;
+    {
+        const std::vector<std::uint8_t> vWorld = oGfxSampleWorld();
+        GfxReadStream oIn(vWorld);
+        if (GfxStreamFindChunk(oIn.Get(), GfxChunkWorld, nullptr, nullptr))
+            pWorld = GfxWorldStreamRead(oIn.Get());
+    }
+    ASSERT_TRUE(pLight && pCamera && pDictionary && pModel && pWorld);
     const auto FrameListRead = [](GfxStream* a_pStream) {
         GfxFrameList oList{};
         if (!GfxFrameListStreamRead(a_pStream, &oList))
@@ -948,7 +963,16 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
                  GfxModelDestroy(pRead);
              return pRead != nullptr;
          }},
+        {"world", EGfxEndingKind::World, 1, 1, GfxChunkWorld,
+         Written([&](GfxStream* a_pStream) { return GfxWorldStreamWrite(pWorld, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxWorld* pRead = GfxWorldStreamRead(a_pStream);
+             if (pRead)
+                 GfxWorldDestroy(pRead);
+             return pRead != nullptr;
+         }},
     };
+    GfxWorldDestroy(pWorld);
     GfxModelDestroy(pModel);
     GfxLightDestroy(pLight);
     GfxCameraDestroy(pCamera);
