@@ -1,6 +1,7 @@
 #include "GfxWorldTestEngine.h"
 
 #include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
@@ -9,6 +10,7 @@
 #include "Legacy/Graphics/World/GfxWorld.h"
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxWorldRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -1285,4 +1287,259 @@ TEST(GfxModelTeardown, AModelIsNotDestroyedWhileAFrameOfItsHierarchyIsReleased)
         EXPECT_EQ(1, GfxFrameDestroy(apFrames[2]));
         GfxTakeError();
     }
+}
+
+namespace
+{
+// An extension on atomics, geometries and materials whose read callback can
+// destroy the object it reads into.
+constexpr std::uint32_t GfxEndingReadId = 0xE5;
+enum class EGfxEndingKind
+{
+    Atomic,
+    Geometry,
+    Material,
+    Frame,
+    Light,
+    Camera,
+    Dictionary,
+    Model,
+    World,
+};
+bool s_bGfxEndingDestroys = false;
+EGfxEndingKind s_eGfxEndingTarget = EGfxEndingKind::Atomic; // the kind whose read callback destroys
+int s_iGfxEndingReads = 0;
+int s_iGfxEndingAt = 1; // the read of the target kind that destroys
+
+GfxStream* GfxEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+std::int32_t GfxEndingSize(const void*, std::int32_t, std::int32_t)
+{
+    return 4;
+}
+
+template <EGfxEndingKind Kind>
+GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (Kind == s_eGfxEndingTarget)
+        ++s_iGfxEndingReads;
+    std::uint32_t uWord = 0;
+    if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
+        return nullptr;
+    if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget && s_iGfxEndingReads == s_iGfxEndingAt)
+    {
+        if constexpr (Kind == EGfxEndingKind::Atomic)
+            GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Geometry)
+            GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Material)
+            GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Frame)
+            GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Light)
+            GfxLightDestroy(static_cast<GfxLight*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Camera)
+            GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Dictionary)
+            GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
+        else if constexpr (Kind == EGfxEndingKind::Model)
+            GfxModelDestroy(static_cast<GfxModel*>(a_pObject));
+        else
+            GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject));
+    }
+    return a_pStream; // the read itself went well
+}
+
+int GfxEndingAttach()
+{
+    return GfxWorldLibraryAttach() && GfxAtomicRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxGeometryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize)
+                  >= 0
+           && GfxMaterialRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
+                  >= 0
+           && GfxFrameRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxLightRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxCameraRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxCameraSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Camera>, &GfxEndingWrite,
+                                                   &GfxEndingSize)
+                  >= 0
+           && GfxTexDictionaryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxTexDictionarySetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Dictionary>, &GfxEndingWrite,
+                                                          &GfxEndingSize)
+                  >= 0
+           && GfxModelRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxRegistrySetStreamCallbacks(&g_oGfxModelRegistry, GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Model>, &GfxEndingWrite,
+                                            &GfxEndingSize)
+                  >= 0
+           && GfxWorldRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
+           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize)
+                  >= 0;
+}
+} // namespace
+
+// A read callback that destroys the object it reads into ends the read: the
+// read answers null and touches nothing of the object after (ASan sees it).
+TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
+{
+    GfxStartedEngine oEngine(&GfxEndingAttach);
+    ASSERT_TRUE(oEngine.Started());
+    s_bGfxEndingDestroys = false;
+    const std::vector<std::uint8_t> vSample = oGfxSampleAtomic();
+    GfxAtomic* pAtomic = nullptr;
+    {
+        GfxReadStream oIn(vSample);
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        pAtomic = GfxAtomicStreamReadAlone(oIn.Get());
+        ASSERT_NE(pAtomic, nullptr);
+    }
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    // A root with two children.
+    GfxFrame* pRoot = GfxFrameCreate();
+    ASSERT_NE(pRoot, nullptr);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(nullptr, GfxFrameAddChild(pRoot, GfxFrameCreate()));
+    std::vector<std::uint8_t> vFrames;
+    {
+        GfxFrameList oList{};
+        ASSERT_NE(nullptr, GfxFrameListBuild(&oList, pRoot));
+        GfxWriteStream oOut;
+        EXPECT_NE(nullptr, GfxFrameListStreamWrite(&oList, oOut.Get()));
+        vFrames = oOut.Take();
+        GfxFrameListDeinit(&oList);
+    }
+    GfxFrameDestroyHierarchy(pRoot);
+    GfxLight* pLight = GfxLightCreate(2);
+    GfxCamera* pCamera = GfxCameraCreate();
+    GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+    GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
+    GfxWorld* pWorld = nullptr;
+    {
+        const std::vector<std::uint8_t> vWorld = oGfxSampleWorld();
+        GfxReadStream oIn(vWorld);
+        if (GfxStreamFindChunk(oIn.Get(), GfxChunkWorld, nullptr, nullptr))
+            pWorld = GfxWorldStreamRead(oIn.Get());
+    }
+    ASSERT_TRUE(pLight && pCamera && pDictionary && pModel && pWorld);
+    const auto FrameListRead = [](GfxStream* a_pStream) {
+        GfxFrameList oList{};
+        if (!GfxFrameListStreamRead(a_pStream, &oList))
+            return false;
+        GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+        GfxFrameListDeinit(&oList);
+        return true;
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxEndingKind m_eKind;
+        int m_iAt;    // the read that destroys
+        int m_iReads; // the reads of the kind when left alone
+        std::uint32_t m_uChunk;
+        std::vector<std::uint8_t> m_vBytes;
+        bool (*m_pfnRead)(GfxStream*); // true when the read answered an object (then freed)
+    };
+    const auto Written = [](const auto& a_fnWrite) {
+        GfxWriteStream oOut;
+        EXPECT_TRUE(a_fnWrite(oOut.Get()));
+        return oOut.Take();
+    };
+    const SCase aCases[] = {
+        {"atomic", EGfxEndingKind::Atomic, 1, 1, GfxChunkAtomic, Written([&](GfxStream* a_pStream) { return GfxAtomicStreamWriteAlone(pAtomic, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxAtomic* pRead = GfxAtomicStreamReadAlone(a_pStream);
+             if (pRead)
+                 GfxAtomicDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"geometry", EGfxEndingKind::Geometry, 1, 1, GfxChunkGeometry,
+         Written([&](GfxStream* a_pStream) { return GfxGeometryStreamWrite(pAtomic->m_pGeometry, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             VoRovorive* pRead = GfxGeometryStreamRead(a_pStream);
+             if (pRead)
+                 GfxGeometryDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"material", EGfxEndingKind::Material, 1, 1, GfxChunkMaterial,
+         Written([&](GfxStream* a_pStream) { return GfxMaterialStreamWrite(pMaterial, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxMaterial* pRead = GfxMaterialStreamRead(a_pStream);
+             if (pRead)
+                 GfxMaterialDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        // The root goes (its children are left as roots) or a child goes.
+        {"frame list's root", EGfxEndingKind::Frame, 1, 3, GfxChunkFrameList, vFrames, +FrameListRead},
+        {"frame list's child", EGfxEndingKind::Frame, 2, 3, GfxChunkFrameList, vFrames, +FrameListRead},
+        {"light", EGfxEndingKind::Light, 1, 1, GfxChunkLight,
+         Written([&](GfxStream* a_pStream) { return GfxLightStreamWrite(pLight, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxLight* pRead = GfxLightStreamRead(a_pStream);
+             if (pRead)
+                 GfxLightDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"camera", EGfxEndingKind::Camera, 1, 1, GfxChunkCamera,
+         Written([&](GfxStream* a_pStream) { return GfxCameraStreamWrite(pCamera, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxCamera* pRead = GfxCameraStreamRead(a_pStream);
+             if (pRead)
+                 GfxCameraDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"texture dictionary", EGfxEndingKind::Dictionary, 1, 1, GfxChunkTexDictionary,
+         Written([&](GfxStream* a_pStream) { return GfxTexDictionaryStreamWrite(pDictionary, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxTexDictionary* pRead = GfxTexDictionaryStreamRead(a_pStream);
+             if (pRead)
+                 GfxTexDictionaryDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"model", EGfxEndingKind::Model, 1, 1, GfxChunkModel,
+         Written([&](GfxStream* a_pStream) { return GfxModelStreamWrite(pModel, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxModel* pRead = GfxModelStreamRead(a_pStream);
+             if (pRead)
+                 GfxModelDestroy(pRead);
+             return pRead != nullptr;
+         }},
+        {"world", EGfxEndingKind::World, 1, 1, GfxChunkWorld,
+         Written([&](GfxStream* a_pStream) { return GfxWorldStreamWrite(pWorld, a_pStream) != nullptr; }),
+         [](GfxStream* a_pStream) {
+             GfxWorld* pRead = GfxWorldStreamRead(a_pStream);
+             if (pRead)
+                 GfxWorldDestroy(pRead);
+             return pRead != nullptr;
+         }},
+    };
+    GfxWorldDestroy(pWorld);
+    GfxModelDestroy(pModel);
+    GfxLightDestroy(pLight);
+    GfxCameraDestroy(pCamera);
+    GfxTexDictionaryDestroy(pDictionary);
+    GfxAtomicDestroy(pAtomic);
+    GfxMaterialDestroy(pMaterial);
+    for (const SCase& rCase : aCases)
+        for (const bool bDestroys : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bDestroys ? " destroyed by its read callback" : " left alone"));
+            s_bGfxEndingDestroys = bDestroys;
+            s_eGfxEndingTarget = rCase.m_eKind;
+            s_iGfxEndingAt = rCase.m_iAt;
+            s_iGfxEndingReads = 0;
+            GfxReadStream oIn(rCase.m_vBytes);
+            ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), rCase.m_uChunk, nullptr, nullptr));
+            EXPECT_EQ(!bDestroys, rCase.m_pfnRead(oIn.Get()));
+            EXPECT_EQ(bDestroys ? rCase.m_iAt : rCase.m_iReads, s_iGfxEndingReads);
+        }
+    s_bGfxEndingDestroys = false;
 }

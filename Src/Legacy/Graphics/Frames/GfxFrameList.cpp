@@ -1,3 +1,4 @@
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -138,7 +139,7 @@ const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStre
             return nullptr;
     }
     for (std::int32_t i = 0; i < iCount; ++i)
-        if (!GfxRegistryWriteChunk(&g_oGfxFrameRegistry, a_pStream, a_pList->m_ppFrames[i]))
+        if (!GfxRegistryWriteChunk(&g_oGfxFrameRegistry, a_pStream, a_pList->m_ppFrames[i], &a_pList->m_ppFrames[i]->m_oLife))
             return nullptr;
     return a_pList;
 }
@@ -210,14 +211,33 @@ GfxFrameList* GfxFrameListStreamRead(GfxStream* a_pStream, GfxFrameList* a_pList
     }
     if (!GfxStreamSkip(a_pStream, uLength - 4 - std::uint32_t(iCount) * GfxFrameRecordSize))
         return Fail();
+    // A read callback may destroy frames of the list, its own or others: the
+    // read ends there and only the frames left are discarded.
+    oCLifeGuardArray oFrames{std::uint32_t(iCount)};
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oFrames.Guard(std::uint32_t(i), ppFrames[i]->m_oLife);
+    const auto FailLeft = [&]() -> GfxFrameList* {
+        std::int32_t iLeft = 0;
+        for (std::int32_t i = 0; i < iMade; ++i)
+            if (oFrames.IsAlive(std::uint32_t(i)))
+                ppFrames[iLeft++] = ppFrames[i];
+        iMade = iLeft;
+        return Fail();
+    };
     for (std::int32_t i = 0; i < iCount; ++i)
     {
         GfxFrame* pFrame = ppFrames[i];
-        if (!GfxRegistryReadChunk(&g_oGfxFrameRegistry, a_pStream, pFrame))
-            return Fail();
+        if (!oFrames.IsAlive(std::uint32_t(i)) || !GfxRegistryReadChunk(&g_oGfxFrameRegistry, a_pStream, pFrame, &pFrame->m_oLife))
+            return FailLeft();
         if (!pFrame->m_oObject.m_pParent && s_iGfxFrameListAutoUpdate)
             GfxFrameMarkDirty(pFrame);
     }
+    for (std::int32_t i = 0; i < iCount; ++i)
+        if (!oFrames.IsAlive(std::uint32_t(i)))
+        {
+            GfxErrorSetCode(E_GFX_READ);
+            return FailLeft();
+        }
     a_pList->m_ppFrames = ppFrames;
     a_pList->m_iCount = iCount;
     return a_pList;

@@ -535,7 +535,7 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
             || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
             return nullptr;
     }
-    return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary) ? a_pDictionary : nullptr;
+    return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary, &a_pDictionary->m_oLife) ? a_pDictionary : nullptr;
 }
 
 GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream)
@@ -567,10 +567,15 @@ GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream)
         }
         GfxTexDictionaryAddTexture(pDictionary, pTexture);
     }
-    if (!GfxRegistryReadChunk(&g_oGfxTexDictionaryRegistry, a_pStream, pDictionary))
     {
-        GfxTexDictionaryDestroy(pDictionary);
-        return nullptr;
+        // A read callback that destroys the dictionary ends the read: nothing of it is touched after.
+        const oCLifeGuard oDictionary(pDictionary->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxTexDictionaryRegistry, a_pStream, pDictionary, &pDictionary->m_oLife))
+        {
+            if (oDictionary.IsAlive())
+                GfxTexDictionaryDestroy(pDictionary);
+            return nullptr;
+        }
     }
     return pDictionary;
 }

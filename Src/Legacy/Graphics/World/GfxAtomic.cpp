@@ -436,7 +436,7 @@ const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWrite
         return Fail();
     if (!bWithList && !GfxGeometryStreamWrite(a_pAtomic->m_pGeometry, pStream))
         return Fail();
-    if (!GfxRegistryWriteChunk(&g_oGfxAtomicRegistry, pStream, a_pAtomic))
+    if (!GfxRegistryWriteChunk(&g_oGfxAtomicRegistry, pStream, a_pAtomic, &a_pAtomic->m_oLife))
         return Fail();
     return a_pAtomic;
 }
@@ -481,8 +481,19 @@ GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFram
             return Fail();
     }
     s_auGfxAtomicPending[0] = s_auGfxAtomicPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic))
-        return Fail();
+    {
+        // A read callback that destroys the atomic ends the read: nothing of it is touched after.
+        const oCLifeGuard oAtomic(pAtomic->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic, &pAtomic->m_oLife))
+        {
+            if (!oAtomic.IsAlive())
+            {
+                GfxErrorSetCode(E_GFX_READ);
+                return nullptr;
+            }
+            return Fail();
+        }
+    }
     if (s_auGfxAtomicPending[0])
         GfxRegistryInvokeRights(&g_oGfxAtomicRegistry, s_auGfxAtomicPending[0], pAtomic, s_auGfxAtomicPending[1]);
     return pAtomic;
@@ -1093,7 +1104,7 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
         if (!WriteIndex(GfxCameraGetFrame(pCamera)) || !GfxCameraStreamWrite(pCamera, a_pStream))
             return Finish(nullptr);
     }
-    if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel))
+    if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel, &a_pModel->m_oLife))
         return Finish(nullptr);
     return Finish(a_pModel);
 }
@@ -1170,8 +1181,19 @@ GfxModel* GfxModelStreamRead(GfxStream* a_pStream)
     }
     GfxGeometryListDestroy(&oGeometries);
     GfxFrameListDeinit(&oFrames);
-    if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel))
-        return Fail();
+    {
+        // A read callback that destroys the model ends the read: nothing of it is touched after.
+        const oCLifeGuard oModel(pModel->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel, &pModel->m_oLife))
+        {
+            if (!oModel.IsAlive())
+            {
+                GfxErrorSetCode(E_GFX_READ);
+                return nullptr;
+            }
+            return Fail();
+        }
+    }
     return pModel;
 }
 

@@ -389,7 +389,7 @@ const GfxCamera* GfxCameraStreamWrite(const GfxCamera* a_pCamera, GfxStream* a_p
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCamera, GfxCameraStreamGetSize(a_pCamera), GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
-        || !GfxRegistryWriteChunk(&g_oGfxCameraRegistry, a_pStream, a_pCamera))
+        || !GfxRegistryWriteChunk(&g_oGfxCameraRegistry, a_pStream, a_pCamera, &a_pCamera->m_oLife))
         return nullptr;
     return a_pCamera;
 }
@@ -412,10 +412,15 @@ GfxCamera* GfxCameraStreamRead(GfxStream* a_pStream)
     GfxCamera* pCamera = GfxCameraCreate();
     if (!pCamera)
         return nullptr;
-    if (!GfxRegistryReadChunk(&g_oGfxCameraRegistry, a_pStream, pCamera))
     {
-        GfxCameraDestroy(pCamera);
-        return nullptr;
+        // A read callback that destroys the camera ends the read: nothing of it is touched after.
+        const oCLifeGuard oCamera(pCamera->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxCameraRegistry, a_pStream, pCamera, &pCamera->m_oLife))
+        {
+            if (oCamera.IsAlive())
+                GfxCameraDestroy(pCamera);
+            return nullptr;
+        }
     }
     GfxCameraSetViewWindow(pCamera, &oStruct.m_vViewWindow);
     pCamera->m_vViewOffset = oStruct.m_vViewOffset;

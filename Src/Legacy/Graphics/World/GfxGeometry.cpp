@@ -599,7 +599,7 @@ const VoRovorive* GfxGeometryStreamWrite(const VoRovorive* a_pGeometry, GfxStrea
             return nullptr;
     }
     if (!GfxMaterialListStreamWrite(&a_pGeometry->m_oMaterials, a_pStream)
-        || !GfxRegistryWriteChunk(&g_oGfxGeometryRegistry, a_pStream, a_pGeometry))
+        || !GfxRegistryWriteChunk(&g_oGfxGeometryRegistry, a_pStream, a_pGeometry, &a_pGeometry->m_oLife))
         return nullptr;
     return a_pGeometry;
 }
@@ -706,7 +706,17 @@ VoRovorive* GfxGeometryStreamRead(GfxStream* a_pStream)
             if (uMaterial != GfxNoMaterial && uMaterial >= pGeometry->m_oMaterials.m_iCount)
                 return FailRead();
         }
-    if (!GfxRegistryReadChunk(&g_oGfxGeometryRegistry, a_pStream, pGeometry) || !GfxGeometryBuildMeshes(pGeometry))
+    {
+        // A read callback that destroys the geometry ends the read: nothing of it is touched after.
+        const oCLifeGuard oGeometry(pGeometry->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxGeometryRegistry, a_pStream, pGeometry, &pGeometry->m_oLife))
+        {
+            if (!oGeometry.IsAlive())
+                return nullptr;
+            return Fail();
+        }
+    }
+    if (!GfxGeometryBuildMeshes(pGeometry))
         return Fail();
     return pGeometry;
 }

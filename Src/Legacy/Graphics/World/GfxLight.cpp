@@ -142,7 +142,7 @@ const GfxLight* GfxLightStreamWrite(const GfxLight* a_pLight, GfxStream* a_pStre
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkLight, GfxLightStreamGetSize(a_pLight), GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
-        || !GfxRegistryWriteChunk(&g_oGfxLightRegistry, a_pStream, a_pLight))
+        || !GfxRegistryWriteChunk(&g_oGfxLightRegistry, a_pStream, a_pLight, &a_pLight->m_oLife))
         return nullptr;
     return a_pLight;
 }
@@ -172,10 +172,15 @@ GfxLight* GfxLightStreamRead(GfxStream* a_pStream)
     pLight->m_fMinusCosCone = oStruct.m_fMinusCosCone;
     GfxLightUpdateGreyFlag(pLight);
     pLight->m_oHead.m_oObject.m_uFlags = std::uint8_t(oStruct.m_uFlagsAndType);
-    if (!GfxRegistryReadChunk(&g_oGfxLightRegistry, a_pStream, pLight))
     {
-        GfxLightDestroy(pLight);
-        return nullptr;
+        // A read callback that destroys the light ends the read: nothing of it is touched after.
+        const oCLifeGuard oLight(pLight->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxLightRegistry, a_pStream, pLight, &pLight->m_oLife))
+        {
+            if (oLight.IsAlive())
+                GfxLightDestroy(pLight);
+            return nullptr;
+        }
     }
     return pLight;
 }

@@ -228,7 +228,7 @@ const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStr
         return nullptr;
     if (a_pMaterial->m_pTexture && !GfxTextureStreamWrite(a_pMaterial->m_pTexture, a_pStream))
         return nullptr;
-    if (!GfxRegistryWriteChunk(&g_oGfxMaterialRegistry, a_pStream, a_pMaterial))
+    if (!GfxRegistryWriteChunk(&g_oGfxMaterialRegistry, a_pStream, a_pMaterial, &a_pMaterial->m_oLife))
         return nullptr;
     return a_pMaterial;
 }
@@ -255,10 +255,15 @@ GfxMaterial* GfxMaterialStreamRead(GfxStream* a_pStream)
         pMaterial->m_pTexture = GfxTextureStreamRead(a_pStream);
     }
     s_auGfxMaterialPending[0] = s_auGfxMaterialPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxMaterialRegistry, a_pStream, pMaterial))
     {
-        GfxMaterialDestroy(pMaterial);
-        return nullptr;
+        // A read callback that destroys the material ends the read: nothing of it is touched after.
+        const oCLifeGuard oMaterial(pMaterial->m_oLife);
+        if (!GfxRegistryReadChunk(&g_oGfxMaterialRegistry, a_pStream, pMaterial, &pMaterial->m_oLife))
+        {
+            if (oMaterial.IsAlive())
+                GfxMaterialDestroy(pMaterial);
+            return nullptr;
+        }
     }
     if (s_auGfxMaterialPending[0])
         GfxRegistryInvokeRights(&g_oGfxMaterialRegistry, s_auGfxMaterialPending[0], pMaterial, s_auGfxMaterialPending[1]);

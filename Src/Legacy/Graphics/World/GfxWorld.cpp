@@ -614,7 +614,9 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     if (oReader.WorldGone())
         return FailWhole();
     s_auGfxWorldPending[0] = s_auGfxWorldPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld) || oReader.WorldGone())
+    // A read callback that destroys the world (deferred to this read, see
+    // GfxWorldPrivateBeingRead) ends the registry's walk: the read frees it.
+    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld, &pWorld->m_oLife) || oReader.WorldGone())
         return FailWhole();
     if (s_auGfxWorldPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldRegistry, s_auGfxWorldPending[0], pWorld, s_auGfxWorldPending[1]);
@@ -667,7 +669,7 @@ const GfxWorld* GfxWorldStreamWrite(const GfxWorld* a_pWorld, GfxStream* a_pStre
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
         || !GfxMaterialListStreamWrite(&a_pWorld->m_oMaterials, a_pStream)
         || !GfxWorldWriteSector(a_pWorld, a_pWorld->m_pRoot, a_pStream, 1)
-        || !GfxRegistryWriteChunk(&g_oGfxWorldRegistry, a_pStream, a_pWorld))
+        || !GfxRegistryWriteChunk(&g_oGfxWorldRegistry, a_pStream, a_pWorld, &a_pWorld->m_oLife))
         return nullptr;
     return a_pWorld;
 }
