@@ -223,9 +223,6 @@ TEST(oCEntityCpntNamedEventListener, AComponentWhoseSceneContextWentFirstNeither
             EXPECT_NE(pContext->GetDeferredCalls().m_oList.m_uCount, 0u);
             pContext.reset();
             Journal().clear();
-            // The entity's own pointer to its context is not the components':
-            // it is let go here so that the entity's teardown does not read it.
-            oEntity.m_pEntity->m_pSceneContext = nullptr;
             if (bChangeFirst)
             {
                 c.m_fnChange(oEntity, 1);
@@ -272,9 +269,6 @@ TEST(oCEntityCpntNamedEventListener, AListenerWhoseSceneContextWentFirstLeavesNo
         ASSERT_TRUE(oEntity.Active("L"));
         pContext.reset();
         Journal().clear();
-        // The entity's own pointer to its context is not the listener's:
-        // it is let go here so that the entity's teardown does not read it.
-        oEntity.m_pEntity->m_pSceneContext = nullptr;
         c.m_fnAct(oEntity);
         if (oEntity.m_pEntity)
             EXPECT_EQ(oEntity.Active("L"), std::string(c.m_pName) == "activated again");
