@@ -14,6 +14,7 @@
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
+#include "Engine/Entities/oCHeldSceneContext.h"
 #include "Engine/Game/oCTStateObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Kernel/Math/oCMatrix4.h"
@@ -658,7 +659,8 @@ public:
     oCVec3 m_v3Position;
     oCVec3 m_v3Velocity;
     float m_fTimeScale = 1.0f;
-    oCEntitySceneContext* m_pSceneContext = nullptr;
+    // The context it runs in (none once it went: see oCHeldSceneContext).
+    oCHeldSceneContext m_pSceneContext;
 
     oCTEntitySignal<const oCVec3&> m_oPositionListeners;
     oCTEntitySignal<const oCQuaternion&> m_oOrientationListeners;

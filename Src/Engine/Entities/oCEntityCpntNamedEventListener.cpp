@@ -96,10 +96,11 @@ void oCEntityCpntNamedEventListener::Unregister()
 {
     if (m_pListenedEntity != nullptr)
         m_pListenedEntity->RemoveNamedEventReceiver(this, &OnNamedEventThunk);
-    if (m_pListenedContext != nullptr)
+    if (m_pListenedContext != nullptr && m_oListenedContextLife && m_oListenedContextLife->IsAlive())
         m_pListenedContext->RemoveNamedEventListener(this, &OnNamedEventThunk);
     m_pListenedEntity = nullptr;
     m_pListenedContext = nullptr;
+    m_oListenedContextLife.reset();
 }
 
 void oCEntityCpntNamedEventListener::_ResolveLinks()
@@ -132,6 +133,7 @@ void oCEntityCpntNamedEventListener::_OnActivate()
     else if (Settings().m_eScope == oEEntityNamedEventScope_EntitySceneContext && m_pEntity->m_pSceneContext != nullptr)
     {
         m_pListenedContext = m_pEntity->m_pSceneContext;
+        m_oListenedContextLife.emplace(m_pListenedContext->GetLife());
         m_pListenedContext->AddNamedEventListener(this, &OnNamedEventThunk);
     }
 }

@@ -5,6 +5,7 @@
 #include "Engine/Entities/oCHeldMessageList.h"
 
 #include <cstdint>
+#include <optional>
 
 // Where a named event listener listens.
 enum oEEntityNamedEventScope : std::uint32_t
@@ -106,6 +107,9 @@ private:
     // none once it went.
     oCHeldMessageList m_oQueue;
     // The handler list it is in: the entity's, the scene context's, or none.
+    // The scene context is held by a guard on its life: once it went first
+    // there is no list left to leave.
     oCEntity* m_pListenedEntity = nullptr;
     oCEntitySceneContext* m_pListenedContext = nullptr;
+    std::optional<oCLifeGuard> m_oListenedContextLife;
 };

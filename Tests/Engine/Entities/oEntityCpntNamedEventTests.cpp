@@ -223,9 +223,6 @@ TEST(oCEntityCpntNamedEventListener, AComponentWhoseSceneContextWentFirstNeither
             EXPECT_NE(pContext->GetDeferredCalls().m_oList.m_uCount, 0u);
             pContext.reset();
             Journal().clear();
-            // The entity's own pointer to its context is not the components':
-            // it is let go here so that the entity's teardown does not read it.
-            oEntity.m_pEntity->m_pSceneContext = nullptr;
             if (bChangeFirst)
             {
                 c.m_fnChange(oEntity, 1);
@@ -233,6 +230,50 @@ TEST(oCEntityCpntNamedEventListener, AComponentWhoseSceneContextWentFirstNeither
             }
             oEntity.Named(c.m_pCpnt)->UnresolveLinks();
         }
+}
+
+// Mended: a listener in its scene context's scope held the context by a bare
+// pointer, so leaving the context's handler list after the context went
+// first read it freed. Now a gone context leaves nothing to leave.
+TEST(oCEntityCpntNamedEventListener, AListenerWhoseSceneContextWentFirstLeavesNoListBehind)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::function<void(oSFlowEntity&)> m_fnAct;
+    };
+    const oSCase aCases[] = {
+        {"deactivated", [](oSFlowEntity& a_rEntity) { a_rEntity.Named("L")->RequestDeactivate(); }},
+        {"activated again",
+         [](oSFlowEntity& a_rEntity) {
+             a_rEntity.Named("L")->RequestDeactivate();
+             a_rEntity.Named("L")->RequestActivate();
+         }},
+        {"destroyed with its entity",
+         [](oSFlowEntity& a_rEntity) {
+             a_rEntity.m_pEntity->Despawn();
+             a_rEntity.m_pEntity.reset();
+         }},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSFlowEntity oEntity;
+        oEntity.AddTest("A", true);
+        AddListener(oEntity, "L", "OPEN", oEEntityNamedEventScope_EntitySceneContext, "A");
+        oEntity.m_oWorld.RegisterAll();
+        auto pContext = std::make_unique<oCEntitySceneContext>();
+        oEntity.m_pEntity = std::make_unique<oCEntity>(&oEntity.m_pGo->GetSettings());
+        oEntity.m_pEntity->m_pSceneContext = pContext.get();
+        oEntity.m_pEntity->Spawn(nullptr);
+        ASSERT_TRUE(oEntity.Active("L"));
+        pContext.reset();
+        Journal().clear();
+        c.m_fnAct(oEntity);
+        if (oEntity.m_pEntity)
+            EXPECT_EQ(oEntity.Active("L"), std::string(c.m_pName) == "activated again");
+        EXPECT_EQ(Count("activate A"), 0u);
+    }
 }
 
 TEST(oCEntityCpntNamedEventSender, AnEmptyNameOrNoTargetSendsNothingAndAnEventSentInAHandlerComesAfter)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -111,6 +113,54 @@ TEST(oCEntity, CreatesItsComponentsInTemplateOrderAndTearsThemDownInTheSameOrder
                    "delete a", "despawn b", "delete b", "despawn m", "delete m", "despawned"}));
     EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);
     EXPECT_TRUE(oScene.m_oRoot.GetChildren().GetCount() == 0);
+}
+
+// Mended: an entity held the scene context it runs in by a bare pointer, so
+// one that outlived a context that did not spawn it sent its despawn request
+// into, and took its messages out of, a freed queue. Now it runs as without
+// a context.
+TEST(oCEntity, AnEntityThatOutlivesItsSceneContextRunsAsWithoutOne)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::function<void(std::unique_ptr<oCEntity>&)> m_fnAct;
+        oVs m_vJournal;
+    };
+    const oSCase aCases[] = {
+        {"asked to despawn", [](std::unique_ptr<oCEntity>& a_rp) { a_rp->RequestDespawn(); }, {}},
+        {"despawned",
+         [](std::unique_ptr<oCEntity>& a_rp) { a_rp->Despawn(); },
+         {"teardown", "deactivate a", "disabled", "unresolve a", "despawn a", "delete a", "despawned"}},
+        {"destroyed", [](std::unique_ptr<oCEntity>& a_rp) { a_rp.reset(); },
+         {"despawn a", "delete a"}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSWorld oWorld;
+        oWorld.Add("T", {"a"});
+        oWorld.Settings("T").GetCpntSettings()[0]->m_bActivatedOnStart = true;
+        oWorld.RegisterAll();
+        auto pContext = std::make_unique<oCEntitySceneContext>();
+        auto pEntity = std::make_unique<oCEntity>(&oWorld.Settings("T"));
+        pEntity->m_pSceneContext = pContext.get();
+        pEntity->Spawn(nullptr);
+        Follow(*pEntity);
+        // A despawn request waits in the context's queue when it goes.
+        pEntity->RequestDespawn();
+        EXPECT_NE(pContext->GetDeferredCalls().m_oList.m_uCount, 0u);
+        pContext.reset();
+        EXPECT_EQ(pEntity->m_pSceneContext.Get(), nullptr);
+        TakeJournal();
+        c.m_fnAct(pEntity);
+        EXPECT_EQ(TakeJournal(), c.m_vJournal);
+        if (pEntity)
+        {
+            EXPECT_EQ(pEntity->IsRunning(), std::string(c.m_pName) == "asked to despawn");
+            pEntity->Despawn();
+        }
+    }
 }
 
 TEST(oCEntity, SkipsDisabledRefusedAndKindlessSettingsSilently)

@@ -67,14 +67,26 @@ oCBasicSequenceGo::oCBasicSequenceGo()
 
 oCBasicSequenceGo::~oCBasicSequenceGo()
 {
-    DestroyElements();
+    (void)DestroyElements(); // a teardown goes on
 }
 
-void oCBasicSequenceGo::DestroyElements()
+bool oCBasicSequenceGo::DestroyElements()
 {
-    for (oCBasicSequenceElement* pElement : m_vpElements)
-        oDestroySerializable(pElement);
-    m_vpElements.Clear();
+    const oCLifeGuard oAlive(GetObjectLife());
+    while (m_vpElements.Count() != 0)
+    {
+        const oCTVector<oCBasicSequenceElement*> vpTaken(std::move(m_vpElements));
+        // The taken elements are this walk's own: it goes on to the last one
+        // whatever the destructors do.
+        const oCLifeAnchor oTaken;
+        (void)oWalkLifeGuarded(
+            vpTaken.Data(), vpTaken.Count(), oTaken,
+            [](oCBasicSequenceElement& a_rElement) -> const oCLifeAnchor& { return a_rElement.GetLife(); },
+            [](oCBasicSequenceElement& a_rElement) { oDestroySerializable(&a_rElement); });
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 void oCBasicSequenceGo::AdoptElements()
@@ -98,8 +110,8 @@ bool oCBasicSequenceGo::Serialize(oISerializer& a_rSerializer)
         !a_rSerializer.SerializeFloat(&m_fTimeout, nullptr) || !a_rSerializer.SerializeUInt32(&m_uSequenceLength, nullptr))
         return false;
     const bool bWriting = a_rSerializer.IsWriting();
-    if (!bWriting)
-        DestroyElements();
+    if (!bWriting && !DestroyElements())
+        return false; // an element's destructor destroyed this object
     const bool bRead = oTSerializeOwnedVector(a_rSerializer, m_vpElements, nullptr);
     if (!bWriting)
         AdoptElements();

@@ -126,7 +126,13 @@ private:
     bool Match();
     void Fire(oCGameCallSignal& a_rSignal);
     void AdoptElements();
-    void DestroyElements();
+    // Destroys the elements, whose destructors call out (an element's signal
+    // destroys its calls, which run their hooks): the elements are taken out
+    // of the array before the first goes, and walked on their lives, so one
+    // destroyed or rebuilt meanwhile is passed over and one added is
+    // destroyed in a next round. False when this object went (the taken
+    // elements are still destroyed).
+    [[nodiscard]] bool DestroyElements();
     // Every signal in registration order: the elements', then the object's.
     // Its calls may take elements out (destroying them), add some or destroy
     // this object: the elements are walked on their lives, so one destroyed

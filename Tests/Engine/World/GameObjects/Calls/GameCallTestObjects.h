@@ -29,7 +29,15 @@ public:
 
     oCTestGameCall() { ++s_iLive; }
     oCTestGameCall(const oCTestGameCall& a_rOther) : oIGameCall(a_rOther), m_sTag(a_rOther.m_sTag) { ++s_iLive; }
-    ~oCTestGameCall() override { --s_iLive; }
+    ~oCTestGameCall() override
+    {
+        --s_iLive;
+        if (s_fnOnDestroyed)
+        {
+            const std::function<void(oCTestGameCall&)> fn = s_fnOnDestroyed;
+            fn(*this);
+        }
+    }
 
     bool Serialize(oISerializer& a_rSerializer) override;
     void Invoke() override;
@@ -72,6 +80,8 @@ public:
     // Run by every test call told anything by its signal (after
     // s_fnOnRegister); it may free the call.
     static inline std::function<void(oCTestGameCall&, oETold)> s_fnOnTold;
+    // Run by every test call's destructor; it may free other objects.
+    static inline std::function<void(oCTestGameCall&)> s_fnOnDestroyed;
 
 private:
     void Told(oETold a_eTold)

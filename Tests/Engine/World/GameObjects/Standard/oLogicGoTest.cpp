@@ -971,6 +971,116 @@ TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
     }
 }
 
+// Mended: the elements were destroyed by a range over their array while
+// their destructors called out (an element's signal destroys its calls), so
+// a call whose going destroyed an element, added some (moving the array),
+// built another in an element's storage or destroyed the sequence had the
+// teardown read freed memory or destroy an element twice.
+TEST_F(oCLogicGoFixture, DestroyingTheSequencesElementsWhoseCallsChangeThemKeepsOnTrack)
+{
+    enum class oEAct
+    {
+        Nothing,
+        DestroyNext,     // the next element is taken out and destroyed
+        Add,             // elements are added, the array moves
+        RebuildNext,     // the next element is destroyed, another built in its storage joins
+        DestroySequence, // the sequence goes (while loading)
+    };
+    struct oSAct
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pGone; // the element calls destroyed, in order
+    };
+    const oSAct aActs[] = {
+        {"nothing", oEAct::Nothing, "=a =b =c "},
+        {"destroy the next element", oEAct::DestroyNext, "=a =b =c "},
+        {"add elements", oEAct::Add, "=a =b =c =d =d =d =d =d =d =d =d "},
+        {"rebuild the next element in its storage", oEAct::RebuildNext, "=a =b =c =e "},
+        {"destroy the sequence", oEAct::DestroySequence, "=a =b =c "},
+    };
+    for (const bool bLoad : {false, true})
+        for (const oSAct& rAct : aActs)
+        {
+            if (rAct.m_eAct == oEAct::DestroySequence && !bLoad)
+                continue; // its own destructor cannot destroy it again
+            SCOPED_TRACE(std::string(bLoad ? "loaded into: " : "destroyed: ") + rAct.m_pName);
+            const int iLive = oCTestGameCall::s_iLive;
+            oCBasicSequenceGo* pSource = NewSequence({});
+            oCBasicSequenceGo* pSequence = NewSequence({"a", "b", "c"});
+            oCBasicSequenceElement* pNext = pSequence->m_vpElements[1];
+            std::string sGone;
+            bool bActed = false;
+            oCTestGameCall::s_fnOnDestroyed = [&](oCTestGameCall& a_rCall) {
+                const std::string sTag = a_rCall.m_sTag.GetText();
+                if (sTag.empty() || sTag[0] != '=')
+                    return;
+                sGone += sTag + " ";
+                if (bActed)
+                    return;
+                bActed = true;
+                switch (rAct.m_eAct)
+                {
+                case oEAct::Nothing: break;
+                case oEAct::DestroyNext:
+                    for (std::uint32_t u = 0; u < pSequence->m_vpElements.Count(); ++u)
+                        if (pSequence->m_vpElements[u] == pNext)
+                            pSequence->m_vpElements.RemoveAt(u);
+                    oDestroySerializable(pNext);
+                    break;
+                case oEAct::Add:
+                    for (int i = 0; i < 8; ++i)
+                    {
+                        auto* pElement = New<oCBasicSequenceElement>();
+                        pElement->m_sSequence = "d";
+                        pElement->m_oSequenceValid.AddCall(NewTestCall("=d"));
+                        pSequence->m_vpElements.Add(pElement);
+                    }
+                    break;
+                case oEAct::RebuildNext:
+                {
+                    for (std::uint32_t u = 0; u < pSequence->m_vpElements.Count(); ++u)
+                        if (pSequence->m_vpElements[u] == pNext)
+                            pSequence->m_vpElements.RemoveAt(u);
+                    pNext->~oCBasicSequenceElement();
+                    auto* pElement = new (pNext) oCBasicSequenceElement();
+                    pElement->m_sSequence = "e";
+                    pElement->m_oSequenceValid.AddCall(NewTestCall("=e"));
+                    pSequence->m_vpElements.Add(pElement);
+                    break;
+                }
+                case oEAct::DestroySequence:
+                {
+                    oCBasicSequenceGo* pGoing = pSequence;
+                    pSequence = nullptr;
+                    oDestroySerializable(pGoing);
+                    break;
+                }
+                }
+            };
+            if (bLoad)
+            {
+                oCTVector<uint8_t> vBytes;
+                ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
+                EXPECT_EQ(LoadFromBinaryBuffer(vBytes, pSequence), rAct.m_eAct != oEAct::DestroySequence);
+                oCTestGameCall::s_fnOnDestroyed = nullptr;
+                if (pSequence)
+                {
+                    EXPECT_EQ(pSequence->m_vpElements.Count(), 0u);
+                    oDestroySerializable(pSequence);
+                }
+            }
+            else
+            {
+                oDestroySerializable(pSequence);
+                oCTestGameCall::s_fnOnDestroyed = nullptr;
+            }
+            oDestroySerializable(pSource);
+            EXPECT_EQ(sGone, rAct.m_pGone);
+            EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
+        }
+}
+
 // Mended: the elements were walked by a range over their array while their
 // signals' passes called out, so a call that destroyed an element, added one
 // (moving the array) or destroyed the sequence had the pass read freed memory.
