@@ -616,7 +616,8 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     s_auGfxWorldPending[0] = s_auGfxWorldPending[1] = 0;
     // A read callback that destroys the world (deferred to this read, see
     // GfxWorldPrivateBeingRead) ends the registry's walk: the read frees it.
-    if (!GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld, &pWorld->m_oLife) || oReader.WorldGone())
+    const bool bExtensionsRead = GfxRegistryReadChunk(&g_oGfxWorldRegistry, a_pStream, pWorld, &pWorld->m_oLife);
+    if (oReader.WorldGone() || !bExtensionsRead) // asked first: it says why the read stops
         return FailWhole();
     if (s_auGfxWorldPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldRegistry, s_auGfxWorldPending[0], pWorld, s_auGfxWorldPending[1]);
