@@ -286,7 +286,7 @@ void oCEntityCpntEntitySpawner::_ResolveLinks()
     m_oLaunchSpeed.Bind(m_pEntity, rSettings.m_oLaunchSpeedPicker);
     if (rSettings.m_eSpawnMode == oSEntityCpntEntitySpawnerMode::WorldSpawn && rSettings.m_bAutoDeactivate)
         return;
-    oCEntitySceneContext* pContext = m_pEntity != nullptr ? m_pEntity->m_pSceneContext : nullptr;
+    oCEntitySceneContext* pContext = m_pEntity != nullptr ? m_pEntity->m_pSceneContext.Get() : nullptr;
     if (pContext == nullptr)
         return;
     m_oSpawner.SetScene(m_pEntity->GetScene());
@@ -323,7 +323,7 @@ void oCEntityCpntEntitySpawner::Spawn()
 {
     const oCEntityCpntEntitySpawnerSettings& rSettings = Settings();
     oCEntitySettings* pTemplate = rSettings.GetTemplate();
-    oCEntitySceneContext* pContext = m_pEntity != nullptr ? m_pEntity->m_pSceneContext : nullptr;
+    oCEntitySceneContext* pContext = m_pEntity != nullptr ? m_pEntity->m_pSceneContext.Get() : nullptr;
     if (pTemplate == nullptr || pContext == nullptr)
         return;
     if (pContext->m_uSpawnDepth >= MaxSpawnDepth)

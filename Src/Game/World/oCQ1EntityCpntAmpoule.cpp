@@ -77,7 +77,7 @@ void oCQ1EntityCpntAmpoule::_OnActivate()
 {
     if (m_pLegacyLight)
         SetLit(IsLitState(m_pLegacyLight->GetState()));
-    oCEntitySceneContext* pContext = m_pEntity ? m_pEntity->m_pSceneContext : nullptr;
+    oCEntitySceneContext* pContext = m_pEntity ? m_pEntity->m_pSceneContext.Get() : nullptr;
     if (!IsLinked() && pContext &&
         oIsKindOfMetaClass(pContext->GetMetaClass(), oCQ1EntitySceneContext::GetStaticMetaClass()))
         oPushListNodeFront(static_cast<oCQ1EntitySceneContext*>(pContext)->GetAmpoules(), this);

@@ -96,7 +96,7 @@ oCEntitySceneContext* LiveContext(oCEntity& a_rEntity)
     if (itHandle == HandleOfEntity().end())
         return nullptr;
     const auto it = Bridged().find(itHandle->second);
-    return it != Bridged().end() && it->second.m_oContext.IsAlive() ? a_rEntity.m_pSceneContext : nullptr;
+    return it != Bridged().end() && it->second.m_oContext.IsAlive() ? a_rEntity.m_pSceneContext.Get() : nullptr;
 }
 
 bool IsFinite(const float* a_pafValues, int a_iCount)
