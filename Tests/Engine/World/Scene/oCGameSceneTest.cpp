@@ -786,6 +786,143 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
     }
 }
 
+// An object of a started scene whose own start takes it out of its level and
+// puts it back, only takes it out, or destroys it, directly or from the start
+// of an object it adds: the object is stopped once after each start, never
+// started twice in a row, and the level and the scene agree on what is left.
+TEST(oCGameScene, StartsThatTakeTheirOwnObjectOutPutItBackOrDestroyIt)
+{
+    enum class oEAct
+    {
+        PutBack,
+        TakeOut,
+        Destroy,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        bool m_bFromAnAddedOne;            // done by the start of an object the start adds
+        const char* m_pLog;                // the Start and Stop notes of the addition
+        std::vector<std::string> m_vsLeft; // the level's objects after it, also the scene's
+    };
+    const oSCase aCases[] = {
+        {"the start takes its object out and puts it back", oEAct::PutBack, false, "Start:A Stop:A Start:A",
+         {"B", "A"}},
+        {"the start takes its object out", oEAct::TakeOut, false, "Start:A Stop:A", {"B"}},
+        {"the start destroys its object", oEAct::Destroy, false, "Start:A Stop:A", {"B"}},
+        {"an added one's start takes the object out and puts it back", oEAct::PutBack, true,
+         "Start:A Start:Late Stop:A Start:A", {"B", "Late", "A"}},
+        {"an added one's start destroys the object", oEAct::Destroy, true, "Start:A Start:Late Stop:A",
+         {"B", "Late"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        oCGameScene oScene;
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"B"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        oScene.RegisterLevel(&oLevel, true);
+        oScene.Start();
+        auto* pA = static_cast<oCLevelTestGo*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+        pA->SetName(oCString("A"));
+        const oCLifeGuard oA(pA->GetObjectLife());
+        const auto fnAct = [&r, &oLevel, pA] {
+            if (r.m_eAct == oEAct::TakeOut)
+                oLevel.RemoveObject(pA);
+            else
+                EXPECT_TRUE(LevelTestAct(r.m_eAct == oEAct::PutBack ? oELevelTestAct::PutTheOtherBack
+                                                                     : oELevelTestAct::DestroyOther,
+                                         oLevel, *pA, pA));
+        };
+        pA->m_fnOnStart = [&r, &oLevel, fnAct](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStart = nullptr;
+            if (!r.m_bFromAnAddedOne)
+            {
+                fnAct();
+                return;
+            }
+            auto* pLate = static_cast<oCLevelTestGo*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+            pLate->SetName(oCString("Late"));
+            pLate->m_fnOnStart = [fnAct](oCLevelTestGo& a_rLate) {
+                a_rLate.m_fnOnStart = nullptr;
+                fnAct();
+            };
+            oLevel.AddObject(pLate);
+        };
+        const std::size_t uFrom = LevelTestLog().size();
+        oLevel.AddObject(pA);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Start", "Stop"}), r.m_pLog);
+        EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), r.m_vsLeft);
+        EXPECT_EQ(LevelTestNames(oScene.GetObjects()), r.m_vsLeft);
+        oScene.Stop();
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
+        // What the removal gave back is the caller's to destroy.
+        if (oA.IsAlive() && pA->GetLevel() == nullptr)
+        {
+            EXPECT_EQ(pA->GetScene(), nullptr);
+            oDestroySerializable(pA);
+        }
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
+    }
+}
+
+// A removal from a started scene whose stop, or whose unregistration, takes
+// the object's level out of the scene and registers it again (as a prefab
+// that loads a state does), which starts the object anew: the removal leaves
+// it as those calls left it, in its level and in the scene, started, and the
+// two agree on what is left.
+TEST(oCGameScene, RemovalsWhoseLevelLeavesTheSceneAndComesBackLeaveTheObject)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnUnregister; // the unregistration acts, else the stop
+        const char* m_pLog;   // the Start and Stop notes of the removal
+    };
+    const oSCase aCases[] = {
+        {"the stop re-registers the level", false, "Stop:A Stop:B Stop:C Start:A Start:B Start:C"},
+        {"the unregistration re-registers the level", true, "Stop:A Stop:B Stop:C Start:A Start:B Start:C"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        oCGameScene oScene;
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        oScene.RegisterLevel(&oLevel, true);
+        oScene.Start();
+        auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
+        const std::function<void(oCLevelTestGo&)> fnRejoin = [&oScene, &oLevel](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStop = nullptr;
+            a_rSelf.m_fnOnUnregister = nullptr;
+            EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
+            oScene.RegisterLevel(&oLevel, false);
+        };
+        (r.m_bOnUnregister ? pA->m_fnOnUnregister : pA->m_fnOnStop) = fnRejoin;
+        const std::size_t uFrom = LevelTestLog().size();
+        oLevel.RemoveObject(pA);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Start", "Stop"}), r.m_pLog);
+        const std::vector<std::string> vsLeft = {"A", "B", "C"};
+        EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), vsLeft);
+        EXPECT_EQ(pA->GetLevel(), &oLevel);
+        EXPECT_EQ(pA->GetScene(), &oScene);
+        oScene.Stop();
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
+    }
+}
+
 // A level's removal of objects from a started scene, while the stop of the
 // first one (which its leaving calls) destroys itself, destroys or rebuilds
 // the next one on the list in its storage, takes it out and puts it back,
