@@ -186,8 +186,12 @@ void oCActivateEntityCpntCineBloc::CancelQueued()
 {
     if (m_pQueueScene == nullptr)
         return;
-    m_pQueueScene->CancelDeferredCalls(&m_oActivateReceiver);
-    m_pQueueScene->CancelDeferredCalls(&m_oDeactivateReceiver);
+    if (m_oQueueSceneAlive && m_oQueueSceneAlive->IsAlive())
+    {
+        m_pQueueScene->CancelDeferredCalls(&m_oActivateReceiver);
+        m_pQueueScene->CancelDeferredCalls(&m_oDeactivateReceiver);
+    }
+    m_oQueueSceneAlive.reset();
     m_pQueueScene = nullptr;
 }
 
@@ -198,9 +202,12 @@ void oCActivateEntityCpntCineBloc::Queue(oSCallback& a_rReceiver)
         return;
     // One scene at a time holds the calls: a cinematic moved to another
     // scene leaves none behind.
-    if (m_pQueueScene != pScene)
+    if (m_pQueueScene != pScene || !m_oQueueSceneAlive || !m_oQueueSceneAlive->IsAlive())
+    {
         CancelQueued();
-    m_pQueueScene = pScene;
+        m_pQueueScene = pScene;
+        m_oQueueSceneAlive.emplace(pScene->GetLife());
+    }
     pScene->QueueDeferredCall(&RunReceiver, &a_rReceiver);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Threads/oSCallback.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
@@ -11,6 +12,7 @@
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 
 #include <cstdint>
+#include <optional>
 
 class oIEntityCpnt;
 
@@ -91,8 +93,11 @@ private:
     // What a queued call runs; set while the bloc is registered.
     oSCallback m_oActivateReceiver;
     oSCallback m_oDeactivateReceiver;
-    // The scene the calls wait in, while some may.
+    // The scene the calls wait in, while some may, held with a guard on its
+    // life: a scene that ended (its calls went with it), or another built in
+    // its storage, is not touched.
     oCGameScene* m_pQueueScene = nullptr;
+    std::optional<oCLifeGuard> m_oQueueSceneAlive;
 };
 
 // Sends a named event to an entity at its start (class 0x12C22CDB, version

@@ -234,6 +234,9 @@ oCMaterialRenderPass::oCMaterialRenderPass(const char* a_pName) : oCRenderPass(a
 
 oCMaterialRenderPass::~oCMaterialRenderPass()
 {
+    // Its inserts waiting for the replay go with it: an entry never names a
+    // pass that went, nor one built in its storage since.
+    oDropDeferredInserts(this);
     for (oSBucketEntry& rEntry : m_vBuckets)
     {
         rEntry.m_pBucket->Clear();
@@ -512,6 +515,16 @@ void oAddDeferredInsert(const oSDeferredInsert& a_rInsert)
     oMaterialPassImpl::SDeferredList& rList = oMaterialPassImpl::DeferredList();
     rList.m_oLock.Enter();
     rList.m_vEntries.Add(a_rInsert);
+    rList.m_oLock.Leave();
+}
+
+void oDropDeferredInserts(const oCMaterialRenderPass* a_pPass)
+{
+    oMaterialPassImpl::SDeferredList& rList = oMaterialPassImpl::DeferredList();
+    rList.m_oLock.Enter();
+    for (std::uint32_t u = rList.m_vEntries.Count(); u-- > 0;)
+        if (rList.m_vEntries[u].m_pPass == a_pPass)
+            rList.m_vEntries.RemoveAt(u);
     rList.m_oLock.Leave();
 }
 

@@ -228,7 +228,10 @@ public:
 
 // The process-wide list of inserts put off until the main thread: each entry
 // is the pass, a copy of the primitive and the override material. Appending
-// locks the list; the replay runs on the main thread.
+// locks the list; the replay runs on the main thread. A pass takes its
+// entries out when it is destroyed (oDropDeferredInserts), so the replay
+// never reaches a pass that went, nor gives its entries to another pass
+// built in its storage.
 struct oSDeferredInsert
 {
     oCMaterialRenderPass* m_pPass;
@@ -239,4 +242,6 @@ void oAddDeferredInsert(const oSDeferredInsert& a_rInsert);
 // Inserts every entry (variant index 0, its override) in list order and
 // empties the list; returns how many were replayed. Main thread.
 std::uint32_t oReplayDeferredInserts();
+// Takes the pass's entries out of the list, keeping the others' order.
+void oDropDeferredInserts(const oCMaterialRenderPass* a_pPass);
 std::uint32_t oGetDeferredInsertCount();

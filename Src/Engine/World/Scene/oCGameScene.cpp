@@ -382,7 +382,13 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
     }
     if (m_bStarted && a_pLevel->GetList() == &m_lLevels)
     {
-        StartObjects(a_pLevel->GetObjects());
+        // One that joined the level meanwhile (added, put back or built in
+        // another's storage by a registration) was started by its joining.
+        oCTVector<oCGameObject*> vpToStart;
+        for (oCGameObject* pObject : a_pLevel->GetObjects())
+            if (!pObject->IsStartedByScene())
+                vpToStart.Add(pObject);
+        StartObjects(vpToStart);
         if (!oAlive.IsAlive())
             return;
     }

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,91 @@ TEST(oCActivateEntityCpntCineBloc, UnregisteringTakesItsQueuedCallsOffTheScene)
     e.RunQueues();
     EXPECT_FALSE(e.Active("Door"));
     EXPECT_EQ(iOther, 1);
+}
+
+TEST(oCActivateEntityCpntCineBloc, ACallThatEndsTheSceneHoldingTheQueuedCallsLeavesTheBlocSound)
+{
+    // The bloc queues its call in a scene of its own storage; a call queued
+    // before it ends that scene, or builds another in its storage. The
+    // bloc's call goes with the scene that ended: the bloc's unregistration
+    // then touches neither the freed scene nor the one built in its place,
+    // and a start in the new scene queues there.
+    enum class oEAct
+    {
+        Nothing,
+        Destroy,
+        Rebuild,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bActiveAfterRun;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true},
+        {"destroy the scene", oEAct::Destroy, false},
+        {"rebuild the scene in place", oEAct::Rebuild, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oSCineEntity e;
+        e.AddTest("Door");
+        e.Spawn();
+        oCGameScene* pScene = new oCGameScene;
+        pScene->m_pEntityContext = e.m_oScene.m_pEntityContext;
+        bool bStands = true;
+        struct oSAct
+        {
+            const oSCase* m_pCase;
+            oCGameScene* m_pScene;
+            oSCineEntity* m_pEntity;
+            bool* m_pbStands;
+        } oAct{&c, pScene, &e, &bStands};
+        pScene->QueueDeferredCall(
+            [](void* a_p, const std::uint8_t*) {
+                auto& r = *static_cast<oSAct*>(a_p);
+                if (r.m_pCase->m_eAct == oEAct::Nothing)
+                    return;
+                if (r.m_pCase->m_eAct == oEAct::Rebuild)
+                {
+                    r.m_pScene->~oCGameScene();
+                    new (r.m_pScene) oCGameScene;
+                    r.m_pScene->m_pEntityContext = r.m_pEntity->m_oScene.m_pEntityContext;
+                    return;
+                }
+                delete r.m_pScene;
+                *r.m_pbStands = false;
+                r.m_pEntity->m_oCine.GetContext().m_pScene = nullptr;
+            },
+            &oAct);
+        e.m_oCine.GetContext().m_pScene = pScene;
+        auto* pBloc = e.AddBloc<oCActivateEntityCpntCineBloc>();
+        pBloc->m_oCpntPicker.SetSelectionText(oCString("Door"));
+        e.Play();
+        ASSERT_EQ(pScene->GetDeferredCallCount(), 2u) << c.m_pWhat;
+        const bool bRanOn = pScene->RunDeferredCalls();
+        EXPECT_EQ(bRanOn, c.m_eAct == oEAct::Nothing) << c.m_pWhat;
+        EXPECT_TRUE(e.m_oContext.RunDeferredCalls());
+        EXPECT_EQ(e.Active("Door"), c.m_bActiveAfterRun) << c.m_pWhat;
+        if (bStands)
+        {
+            EXPECT_EQ(pScene->GetDeferredCallCount(), 0u) << c.m_pWhat;
+            // A start again queues in the scene that stands; an
+            // unregistration takes it off.
+            EXPECT_TRUE(e.m_oCine.GetPlayer().Reset());
+            e.m_oCine.GetPlayer().Play(0.0f, false, true);
+            EXPECT_EQ(pScene->GetDeferredCallCount(), 1u) << c.m_pWhat;
+        }
+        EXPECT_TRUE(e.m_oCine.GetPlayer().Reset());
+        e.m_oCine.UnregisterAll();
+        if (bStands)
+        {
+            EXPECT_EQ(pScene->GetDeferredCallCount(), 0u) << c.m_pWhat;
+            delete pScene;
+        }
+        e.m_oCine.GetContext().m_pScene = &e.m_oScene;
+    }
 }
 
 TEST(oCActivateEntityCpntCineBloc, TheComponentIsFoundWhenTheCallRuns)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -453,6 +454,67 @@ TEST_F(oCRenderPassTest, InsertsOffTheMainThreadWaitForTheirVariantAndReplayInOr
     EXPECT_EQ(oGetDeferredInsertCount(), 0u);
     EXPECT_EQ(DrawSteps(*m_pOpaque), (std::vector<std::string>{"state depth write 1", "program fresh", "material M",
                                                                "draw 3", "draw 2", "draw 1", "end program"}));
+}
+
+TEST_F(oCRenderPassTest, APassThatGoesBeforeTheReplayTakesItsWaitingInsertsWithIt)
+{
+    // Inserts off the main thread wait for the replay, one of them in a pass
+    // of its own storage; before the replay that pass is destroyed, or
+    // another is built in its storage. The other pass's inserts replay in
+    // their order; the one of the pass that went reaches neither it nor the
+    // pass built in its place.
+    enum class oEAct
+    {
+        Nothing,
+        Destroy,
+        Rebuild,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        std::uint32_t m_uWaitingAfterAct;
+        std::uint32_t m_uItemsInOwnPass;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 3u, 1u},
+        {"destroy the pass", oEAct::Destroy, 2u, 0u},
+        {"rebuild the pass in place", oEAct::Rebuild, 2u, 0u},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oCShader* pFresh = MakeShader("fresh");
+        oCMaterial* pMaterial = MakeMaterial("M", 0, pFresh);
+        auto* pOwn = new oCAutoMaterialRenderPass("Own");
+        std::thread oWorker([&] {
+            m_pOpaque->Insert(MakePrimitive(pMaterial, 1), 0, nullptr);
+            pOwn->Insert(MakePrimitive(pMaterial, 2), 0, nullptr);
+            m_pOpaque->Insert(MakePrimitive(pMaterial, 3), 0, nullptr);
+        });
+        oWorker.join();
+        ASSERT_EQ(oGetDeferredInsertCount(), 3u) << c.m_pWhat;
+        if (c.m_eAct == oEAct::Destroy)
+        {
+            delete pOwn;
+            pOwn = nullptr;
+        }
+        else if (c.m_eAct == oEAct::Rebuild)
+        {
+            pOwn->~oCAutoMaterialRenderPass();
+            new (pOwn) oCAutoMaterialRenderPass("Own again");
+        }
+        EXPECT_EQ(oGetDeferredInsertCount(), c.m_uWaitingAfterAct) << c.m_pWhat;
+        m_pLayer->GetParser().OnInsertionPhasesDone();
+        EXPECT_EQ(oGetDeferredInsertCount(), 0u) << c.m_pWhat;
+        EXPECT_EQ(DrawSteps(*m_pOpaque), (std::vector<std::string>{"state depth write 1", "program fresh", "material M",
+                                                                   "draw 3", "draw 1", "end program"}))
+            << c.m_pWhat;
+        if (pOwn != nullptr)
+        {
+            EXPECT_EQ(pOwn->GetItemCount(), c.m_uItemsInOwnPass) << c.m_pWhat;
+            delete pOwn;
+        }
+    }
 }
 
 TEST_F(oCRenderPassTest, ItemsTakeTheLayersLightListWhenTheyHaveNone)

@@ -872,6 +872,73 @@ TEST(oCGameScene, StartsThatTakeTheirOwnObjectOutPutItBackOrDestroyIt)
     }
 }
 
+// A level registered in a started scene whose objects' registrations, or
+// post-registrations, add objects to it or put one back: those start by
+// their joining, and the level's start passes over them, so each object of
+// the level starts once.
+TEST(oCGameScene, ObjectsThatJoinALevelWhileItRegistersStartOnce)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bPostRegister;
+        oELevelTestAct m_eAct;
+        const char* m_pLog;                // the Start notes of the registration
+        std::vector<std::string> m_vsLeft; // the level's objects after it, also the scene's
+    };
+    const oSCase aCases[] = {
+        {"a registration adds one", false, oELevelTestAct::AddLate, "Start:Late Start:B Start:C", {"B", "C", "Late"}},
+        {"a registration puts another back", false, oELevelTestAct::PutTheOtherBack, "Start:C Start:B",
+         {"B", "C"}},
+        {"a registration rebuilds another in place", false, oELevelTestAct::RebuildTheOther, "Start:Late Start:B",
+         {"B", "Late"}},
+        {"a registration destroys another", false, oELevelTestAct::DestroyOther, "Start:B", {"B"}},
+        {"a post-registration adds one", true, oELevelTestAct::AddLate, "Start:Late Start:B Start:C",
+         {"B", "C", "Late"}},
+        {"a post-registration puts another back", true, oELevelTestAct::PutTheOtherBack, "Start:C Start:B",
+         {"B", "C"}},
+        {"a post-registration rebuilds another in place", true, oELevelTestAct::RebuildTheOther,
+         "Start:Late Start:B", {"B", "Late"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        oCGameScene oScene;
+        oScene.Start();
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        ASSERT_EQ(oLevel.GetObjects().Count(), 2u);
+        auto* pB = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
+        oCGameObject* pC = oLevel.GetObjects()[1];
+        const auto fnAct = [&r, &oLevel, pC](oCLevelTestGo& a_rSelf) {
+            EXPECT_TRUE(LevelTestAct(r.m_eAct, oLevel, a_rSelf, pC));
+        };
+        if (r.m_bPostRegister)
+            pB->m_fnOnPostRegister = [fnAct](oCLevelTestGo& a_rSelf) {
+                a_rSelf.m_fnOnPostRegister = nullptr;
+                fnAct(a_rSelf);
+            };
+        else
+            pB->m_fnOnRegister = [fnAct](oCLevelTestGo& a_rSelf) {
+                a_rSelf.m_fnOnRegister = nullptr;
+                fnAct(a_rSelf);
+            };
+        const std::size_t uFrom = LevelTestLog().size();
+        oScene.RegisterLevel(&oLevel, r.m_bPostRegister);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Start"}), r.m_pLog);
+        EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), r.m_vsLeft);
+        EXPECT_EQ(LevelTestNames(oScene.GetObjects()), r.m_vsLeft);
+        oScene.Stop();
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
+    }
+}
+
 // A removal from a started scene whose stop, or whose unregistration, takes
 // the object's level out of the scene and registers it again (as a prefab
 // that loads a state does), which starts the object anew: the removal leaves
