@@ -18,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -238,6 +239,102 @@ TEST(LegacySoundBridge, AnEntryDestroyedWhileQueuedLeavesTheQueue)
     // The queue would otherwise bind destroyed entries now.
     EXPECT_EQ(oGetQueuedKSoundBindingCount(), 0u);
     EXPECT_EQ(oProcessKSoundBindings(), 0u);
+}
+
+// The sector-read query is the pass's one call out, made on the main thread
+// before it takes any entry: one that destroys queued entries, builds one in
+// a destroyed one's storage or has another thread queue one leaves the pass
+// binding only the entries queued when it takes them, none that went, and
+// not the one built in a destroyed one's storage.
+namespace
+{
+enum class oESectorQueryAct
+{
+    Nothing,
+    RebuildOne,
+    DestroyAll,
+    QueueOne,
+};
+struct oSSectorQueryScene
+{
+    oESectorQueryAct m_eAct = oESectorQueryAct::Nothing;
+    std::unique_ptr<CKSoundDictionary> m_pSector;
+    CKSoundDictionary m_oLater;
+};
+oSSectorQueryScene* g_pSectorQueryScene = nullptr;
+
+bool SectorQueryThatActs()
+{
+    oSSectorQueryScene& r = *g_pSectorQueryScene;
+    const oESectorQueryAct eAct = r.m_eAct;
+    r.m_eAct = oESectorQueryAct::Nothing;
+    switch (eAct)
+    {
+    case oESectorQueryAct::Nothing: break;
+    case oESectorQueryAct::RebuildOne:
+    {
+        CSSoundEntry* pEntry = r.m_pSector->GetEntry(1);
+        pEntry->~CSSoundEntry();
+        new (pEntry) CSSoundEntry;
+        std::strcpy(pEntry->m_acName, "D:\\data\\audio\\legacy\\ui.wav");
+        break;
+    }
+    case oESectorQueryAct::DestroyAll: r.m_pSector.reset(); break;
+    case oESectorQueryAct::QueueOne:
+        std::thread([&r] { oBindKSoundEvent(r.m_oLater.GetEntry(0)); }).join();
+        break;
+    }
+    return false;
+}
+} // namespace
+
+TEST(LegacySoundBridge, ASectorQueryThatDestroysRebuildsOrQueuesEntriesLeavesThePassSound)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oESectorQueryAct m_eAct;
+        std::uint32_t m_uTaken;
+        std::vector<bool> m_vbBound; // the sector's three entries, when they stand
+        bool m_bLaterBound;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oESectorQueryAct::Nothing, 3u, {true, true, true}, false},
+        {"rebuild an entry in place", oESectorQueryAct::RebuildOne, 2u, {true, false, true}, false},
+        {"destroy every entry", oESectorQueryAct::DestroyAll, 0u, {}, false},
+        {"another thread queues one", oESectorQueryAct::QueueOne, 4u, {true, true, true}, true},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oSLegacySoundScope oScope("sector-query-acts");
+        oSSectorQueryScene oScene;
+        oScene.m_pSector = std::make_unique<CKSoundDictionary>();
+        oScene.m_pSector->Resize(3);
+        oScene.m_oLater.Resize(1);
+        std::strcpy(oScene.m_oLater.GetEntry(0)->m_acName, "D:\\data\\audio\\legacy\\ui.wav");
+        for (uint32_t i = 0; i < 3; ++i)
+            std::strcpy(oScene.m_pSector->GetEntry(i)->m_acName, "D:\\data\\audio\\legacy\\ui.wav");
+        std::thread(
+            [&oScene]
+            {
+                for (uint32_t i = 0; i < 3; ++i)
+                    oBindKSoundEvent(oScene.m_pSector->GetEntry(i));
+            })
+            .join();
+        ASSERT_EQ(oGetQueuedKSoundBindingCount(), 3u) << c.m_pWhat;
+        oScene.m_eAct = c.m_eAct;
+        g_pSectorQueryScene = &oScene;
+        oSetSectorReadQuery(&SectorQueryThatActs);
+        EXPECT_EQ(oProcessKSoundBindings(), c.m_uTaken) << c.m_pWhat;
+        oSetSectorReadQuery([] { return false; });
+        g_pSectorQueryScene = nullptr;
+        EXPECT_EQ(oGetQueuedKSoundBindingCount(), 0u) << c.m_pWhat;
+        if (oScene.m_pSector)
+            for (uint32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(oScene.m_pSector->GetEntry(i)->m_pBinding != nullptr, bool(c.m_vbBound[i]))
+                    << c.m_pWhat << " " << i;
+        EXPECT_EQ(oScene.m_oLater.GetEntry(0)->m_pBinding != nullptr, c.m_bLaterBound) << c.m_pWhat;
+    }
 }
 
 // A loader thread reads dictionaries and throws them away again (as a sector
