@@ -195,7 +195,7 @@ TEST(oCQ1LoadingScreenLevel, ShowingAScreenMovesTheMenuMusicToItsLoadingSequence
         pRoot->GetSavesLoadingScreen().Finish();
         ASSERT_TRUE(oMusic.Stop(true));
         oMusic.GameUnregister();
-        pRoot->GetScene().RemoveObject(&oMusic);
+        EXPECT_TRUE(pRoot->GetScene().RemoveObject(&oMusic));
         oGame.PopAllStates(oSTime{});
         oEngine.SetGame(nullptr);
     }

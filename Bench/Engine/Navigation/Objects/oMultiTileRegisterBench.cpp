@@ -87,7 +87,8 @@ void BM_MultiTileObjectRegister(benchmark::State& a_rState)
             benchmark::DoNotOptimize(oObject.GetNavMesh()->GetDetourMesh());
             oObject.GameUnregister();
         }
-        oScene.RemoveObject(&oObject);
+        if (!oScene.RemoveObject(&oObject))
+            a_rState.SkipWithError("the removal did not finish");
     }
     oScene.RemoveContext(&oContext);
 }

@@ -210,16 +210,20 @@ void oCGameLevel::RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bo
             continue;
         if (m_pScene)
         {
-            m_pScene->RemoveObject(pObject);
-            if (!oAlive.IsAlive())
-                return;
-            if (!oLives.IsAlive(u) || !oEntries.IsAlive(u))
-                continue;
-            // Its stop or unregistration took this level out of the scene
-            // and registered it again, which took the object back in (and
-            // started it): it is left as those calls left it.
-            if (m_pScene && pObject->GetScene() == m_pScene)
-                continue;
+            // Not finished there: a call out ended the scene or the object,
+            // or finished its leaving itself; or one ended this level.
+            if (!m_pScene->RemoveObject(pObject) || !oAlive.IsAlive())
+            {
+                if (!oAlive.IsAlive())
+                    return;
+                if (!oLives.IsAlive(u) || !oEntries.IsAlive(u))
+                    continue;
+                // Its stop or unregistration took this level out of the
+                // scene and registered it again, which took the object back
+                // in (and started it): it is left as those calls left it.
+                if (m_pScene && pObject->GetScene() == m_pScene)
+                    continue;
+            }
         }
         // The object is alive and still ours: where it stands now.
         std::uint32_t uIndex = 0;

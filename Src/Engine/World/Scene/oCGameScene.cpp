@@ -533,10 +533,10 @@ bool oCGameScene::AddObject(oCGameObject* a_pObject)
     return true;
 }
 
-void oCGameScene::RemoveObject(oCGameObject* a_pObject)
+bool oCGameScene::RemoveObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
-        return;
+        return true;
     // Walks running pass over it from now on; one the scene started is
     // stopped and told by its leaving (see StartObjects).
     a_pObject->LeaveScenePlace();
@@ -553,10 +553,10 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
         vpOne.Add(a_pObject);
         StopObjects(vpOne);
         if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
-            return;
+            return false;
         NotifyObjects(vpOne);
         if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive() || a_pObject->GetScene() != this)
-            return;
+            return false;
     }
     // Once: an unregistration that takes the object out again from inside
     // its own unregistration (a leaving level's) has nothing more to do.
@@ -566,7 +566,7 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
         const oCLifeGuard oObject(a_pObject->GetObjectLife());
         a_pObject->GameUnregister();
         if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
-            return;
+            return false;
     }
     CancelDeferredCalls(a_pObject);
     std::uint32_t uIndex = 0;
@@ -580,9 +580,8 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     a_pObject->SetScene(nullptr);
     oDropGoNameIndexes(this);
     // Pointers held elsewhere let go of it; the last step here, so an owner
-    // that destroys the object or the scene ends nothing.
-    if (!a_pObject->ReleaseGoPtrHolders())
-        return;
+    // that destroys the object or the scene ends nothing (false then).
+    return a_pObject->ReleaseGoPtrHolders();
 }
 
 bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)())

@@ -145,7 +145,13 @@ public:
     // RemoveObject). AddObject registers and starts the object; those calls
     // may destroy it, its level or the scene: false when the scene went.
     [[nodiscard]] bool AddObject(oCGameObject* a_pObject);
-    void RemoveObject(oCGameObject* a_pObject);
+    // Stops (when the scene started it), tells and unregisters the object,
+    // then takes it out. True when its leaving finished here and the object
+    // and the scene still stand (also for null); false when a call out ended
+    // the scene or the object, or took the object out again meanwhile (its
+    // leaving finished there, and it may be back in the scene since): the
+    // caller then touches neither before it finds out what stands.
+    [[nodiscard]] bool RemoveObject(oCGameObject* a_pObject);
     // Each walks the objects as it finds them, each guarded on its place in
     // the scene (oCGameObject::GetScenePlace): an object that leaves the
     // scene (or whose level leaves it) during the walk is not called after

@@ -238,7 +238,7 @@ TEST(DetourTriangleBuilderDefault, ShapeListsWalkOrCarveByTheirObjectsName)
             EXPECT_TRUE(rMark.m_bExpandByAgentRadius && rMark.IsAxisAligned());
             EXPECT_TRUE(SameBox(rMark.m_oBox, b3Crate));
         }
-        o.m_oScene.RemoveObject(&oObject);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oObject));
         oObject.RemoveComponent(&oList);
         oList.m_rCollisionMesh.HoldResource(nullptr);
     }
@@ -478,7 +478,7 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
             EXPECT_EQ(rEntry.m_pTransform, &oGeometry.GetNode()->GetWorldTransform());
             EXPECT_TRUE(SameBox(EntryBox(rEntry), oCBox3(oCVec3(rCase.m_fX, 0.5f, 3), oCVec3(rCase.m_fX + 2, 0.5f, 5))));
         }
-        o.m_oScene.RemoveObject(&oObject);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oObject));
         oGeometry.GameUnregister();
         oObject.RemoveComponent(&oGeometry);
     }
@@ -524,7 +524,7 @@ TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
             EXPECT_TRUE(rMark.m_bExpandByAgentRadius && rMark.IsAxisAligned());
             EXPECT_TRUE(SameBox(rMark.m_oBox, oCBox3::Empty()));
         }
-        o.m_oScene.RemoveObject(&oObject);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oObject));
         oObject.RemoveComponent(&oGeometry);
     }
 }

@@ -61,7 +61,7 @@ struct oSMarkScene
             rpTile->RemoveFromNavMesh(*m_oMeshGo.GetNavMesh());
         m_vpTiles.clear();
         m_oMeshGo.GameUnregister();
-        m_oScene.RemoveObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.RemoveObject(&m_oMeshGo));
         m_oScene.RemoveContext(&m_oContext);
     }
     oCDetourWorld& World() { return m_oContext.GetWorld(); }
@@ -84,7 +84,7 @@ struct oSMarkScene
     {
         a_rObject.GameStop();
         a_rObject.GameUnregister();
-        m_oScene.RemoveObject(&a_rObject);
+        EXPECT_TRUE(m_oScene.RemoveObject(&a_rObject));
     }
 };
 

@@ -41,7 +41,7 @@ struct oSLinkScene
     ~oSLinkScene()
     {
         m_oMeshGo.GameUnregister();
-        m_oScene.RemoveObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.RemoveObject(&m_oMeshGo));
         m_oScene.RemoveContext(&m_oContext);
     }
     void Add(oCGameObject& a_rObject)
@@ -55,7 +55,7 @@ struct oSLinkScene
     {
         a_rObject.GameStop();
         a_rObject.GameUnregister();
-        m_oScene.RemoveObject(&a_rObject);
+        EXPECT_TRUE(m_oScene.RemoveObject(&a_rObject));
     }
 };
 
@@ -118,7 +118,7 @@ TEST(DetourOffMeshLinkObjects, LinkEntersItsMeshAtRegistration)
         // Unregistration leaves the link in its mesh; destruction takes it
         // out (the scene's mesh outlives the object here).
         EXPECT_EQ(pLink->m_pNavMesh != nullptr, rCase.m_bInMesh);
-        o.m_oScene.RemoveObject(&oLanding);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oLanding));
     }
 }
 

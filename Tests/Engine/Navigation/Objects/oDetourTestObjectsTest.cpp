@@ -57,7 +57,7 @@ struct oSFloorScene
             rpTile->RemoveFromNavMesh(*m_oMeshGo.GetNavMesh());
         m_vpTiles.clear();
         m_oMeshGo.GameUnregister();
-        m_oScene.RemoveObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.RemoveObject(&m_oMeshGo));
         m_oScene.RemoveContext(&m_oContext);
     }
     void AddTile(int a_iX, int a_iZ)
@@ -82,7 +82,7 @@ struct oSFloorScene
     template <class T> void Remove(T& a_rObject)
     {
         a_rObject.GameUnregister();
-        m_oScene.RemoveObject(&a_rObject);
+        EXPECT_TRUE(m_oScene.RemoveObject(&a_rObject));
     }
 };
 

@@ -120,7 +120,7 @@ TEST(NavMeshGameObjects, TiledMeshJoinsAndLeavesTheWorld)
         oMeshGo.GameUnregister();
         EXPECT_EQ(o.World().GetNavMeshCount(), 0u);
         EXPECT_EQ(oGetDetourWorldOf(*oMeshGo.GetNavMesh()), nullptr);
-        o.m_oScene.RemoveObject(&oMeshGo);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oMeshGo));
     }
 }
 
@@ -230,8 +230,8 @@ TEST(NavMeshGameObjects, TileAttachesToItsMeshInEveryRegistrationOrder)
         EXPECT_EQ(Label(oTileGo), "");
         EXPECT_TRUE(oTileGo.GetName().IsEmpty());
         oMeshGo.GameUnregister();
-        o.m_oScene.RemoveObject(&oTileGo);
-        o.m_oScene.RemoveObject(&oMeshGo);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oTileGo));
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oMeshGo));
     }
 }
 
@@ -261,10 +261,10 @@ TEST(NavMeshGameObjects, UnresolvedTileIsReportedByTheDataCheck)
             bNamed = bNamed || std::string(pEntry->m_sText.GetText()).find("MESH Not found") != std::string::npos;
         EXPECT_EQ(bNamed, std::string(pszPath) == "scene:Nowhere");
         oTileGo.GameUnregister();
-        o.m_oScene.RemoveObject(&oTileGo);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oTileGo));
     }
     oMeshGo.GameUnregister();
-    o.m_oScene.RemoveObject(&oMeshGo);
+    EXPECT_TRUE(o.m_oScene.RemoveObject(&oMeshGo));
 }
 
 // A tile object destroyed while attached leaves its mesh: the mesh keeps no
@@ -288,13 +288,13 @@ TEST(NavMeshGameObjects, DestroyedTileLeavesItsMesh)
         oTileGo.GameRegister();
         oTileGo.OnPostGameRegister();
         ASSERT_EQ(oMeshGo.GetNavMesh()->GetTilesAdded(), 1);
-        o.m_oScene.RemoveObject(&oTileGo);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oTileGo));
     }
     EXPECT_EQ(oMeshGo.GetNavMesh()->GetTilesAdded(), 0);
     EXPECT_EQ(oMeshGo.GetNavMesh()->GetDetourTileAt(0, 0), nullptr);
     EXPECT_EQ(oMeshGo.GetNavMesh()->GetTiles()[0], nullptr);
     oMeshGo.GameUnregister();
-    o.m_oScene.RemoveObject(&oMeshGo);
+    EXPECT_TRUE(o.m_oScene.RemoveObject(&oMeshGo));
 }
 
 // Two single-tile objects in one scene: the first registered owns the
@@ -332,8 +332,8 @@ TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
         oSecond.GameRegister();
         EXPECT_NE(oSecond.m_pCrowd, nullptr);
         oSecond.GameUnregister();
-        o.m_oScene.RemoveObject(&oSecond);
-        o.m_oScene.RemoveObject(&oFirst);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oSecond));
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oFirst));
     }
     {
         oSScene o(false);
@@ -342,7 +342,7 @@ TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
         oAlone.GameRegister();
         EXPECT_EQ(oAlone.m_pCrowd, nullptr);
         oAlone.GameUnregister();
-        o.m_oScene.RemoveObject(&oAlone);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oAlone));
     }
 }
 
@@ -391,9 +391,9 @@ TEST(NavMeshGameObjects, BuildMakesTheTileFromTheScene)
             EXPECT_NE(oMeshGo.GetCrowd(), nullptr);
         }
         oMeshGo.GameUnregister();
-        o.m_oScene.RemoveObject(&oMeshGo);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oMeshGo));
         oFloor.GameUnregister();
-        o.m_oScene.RemoveObject(&oFloor);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oFloor));
         o.m_oScene.RemoveContext(&oPhysics);
     }
 }
@@ -608,7 +608,7 @@ TEST(NavMeshGameObjects, MultiTileObjectRegistersEveryTile)
             EXPECT_EQ(oRequest.GetMesh(), nullptr);
             EXPECT_EQ(rMesh.GetTilesAdded(), 0);
         }
-        o.m_oScene.RemoveObject(&oObject);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oObject));
     }
 }
 
@@ -761,7 +761,7 @@ TEST(NavMeshGameObjects, DestroyedMultiTileObjectLeavesTheWorld)
         ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
         oObject.GameRegister();
         ASSERT_EQ(o.World().GetNavMeshCount(), 1u);
-        o.m_oScene.RemoveObject(&oObject);
+        EXPECT_TRUE(o.m_oScene.RemoveObject(&oObject));
     }
     EXPECT_EQ(o.World().GetNavMeshCount(), 0u);
     EXPECT_TRUE(o.World().GetPendingTiles().IsEmpty());

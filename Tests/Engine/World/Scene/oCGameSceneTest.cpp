@@ -615,7 +615,7 @@ TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
         oCGameObject* pRemoved = vpObjects[r.m_uRemoved];
         vpObjects[r.m_uActor]->m_fnOnUpdate = [&oScene, pRemoved](oCLevelTestGo& a_rSelf) {
             a_rSelf.m_fnOnUpdate = nullptr;
-            oScene.RemoveObject(pRemoved);
+            EXPECT_TRUE(oScene.RemoveObject(pRemoved));
         };
         oScene.Frame(oSTime{0.2f, 0.2f});
         for (std::uint32_t u = 0; u < 3; ++u)
@@ -868,6 +868,65 @@ TEST(oCGameScene, StartsThatTakeTheirOwnObjectOutPutItBackOrDestroyIt)
             EXPECT_EQ(pA->GetScene(), nullptr);
             oDestroySerializable(pA);
         }
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
+    }
+}
+
+// A removal tells its caller whether the object's leaving finished there:
+// false when the object's stop destroyed it, or took it out again (and put it
+// back), so the caller knows to find out what stands; true when the stop
+// changed only others.
+TEST(oCGameScene, ARemovalSaysWhetherTheLeavingFinishedThere)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::optional<oELevelTestAct> m_oAct; // what A's stop does
+        bool m_bFinished;                     // RemoveObject's answer
+        bool m_bInScene;                      // A in the scene after it
+        std::vector<std::string> m_vsLevel;   // the level's objects after it
+    };
+    const oSCase aCases[] = {
+        {"the stop does nothing", std::nullopt, true, false, {"A", "B"}},
+        {"the stop destroys another", oELevelTestAct::DestroyOther, true, false, {"A"}},
+        {"the stop destroys its object", oELevelTestAct::DestroySelf, false, false, {"B"}},
+        {"the stop takes its object out and puts it back", oELevelTestAct::PutItselfBack, false, true, {"B", "A"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        oCGameScene oScene;
+        oCGameLevel oLevel;
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        oScene.RegisterLevel(&oLevel, true);
+        oScene.Start();
+        auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
+        oCGameObject* pB = oLevel.GetObjects()[1];
+        const oCLifeGuard oA(pA->GetObjectLife());
+        if (r.m_oAct)
+            pA->m_fnOnStop = [&r, &oLevel, pB](oCLevelTestGo& a_rSelf) {
+                a_rSelf.m_fnOnStop = nullptr;
+                EXPECT_TRUE(LevelTestAct(*r.m_oAct, oLevel, a_rSelf, pB));
+            };
+        EXPECT_EQ(oScene.RemoveObject(pA), r.m_bFinished);
+        EXPECT_EQ(oA.IsAlive(), r.m_oAct != oELevelTestAct::DestroySelf);
+        if (oA.IsAlive())
+            EXPECT_EQ(pA->GetScene() == &oScene, r.m_bInScene);
+        EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), r.m_vsLevel);
+        // Out of the scene, still in the level: the level's removal would go
+        // on and take it out; it is then the caller's.
+        if (oA.IsAlive() && pA->GetScene() == nullptr)
+        {
+            oLevel.RemoveObject(pA);
+            oDestroySerializable(pA);
+        }
+        oScene.Stop();
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
         EXPECT_EQ(LevelTestLifeCycleFaults(), "");
     }
 }

@@ -600,7 +600,7 @@ TEST(oCSpatiatializedEventGameCall, ReachesExactReceiversAroundThePointOrTheForc
     for (oCSpatiatializedEventReceiverGo* pReceiver : {pNear, pFar})
     {
         pReceiver->GameUnregister();
-        oTest.m_oScene.RemoveObject(pReceiver);
+        EXPECT_TRUE(oTest.m_oScene.RemoveObject(pReceiver));
         oDestroySerializable(pReceiver);
     }
 }
