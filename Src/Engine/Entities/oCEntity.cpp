@@ -1001,6 +1001,12 @@ oCEntity::~oCEntity()
     });
     if (m_bSettingsFollowed)
         m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
+    // An entity deleted while it runs, without its despawn, still has
+    // resolved components: each unresolves (and switches off) first, so that
+    // none keeps a link to another component of this entity while they are
+    // deleted one by one. A component switched on again is refused now.
+    if (!m_vpResolved.IsEmpty())
+        UnresolveAllLinks();
     SetParentEntity(nullptr);
     LeaveVelocityStep();
     if (m_pSceneContext)

@@ -525,7 +525,9 @@ public:
     explicit oCEntity(oCEntitySettings* a_pSettings) : m_pSettings(a_pSettings) { oLiveCountAdd(oELiveCount::Entities, 1); }
     oCEntity(const oCEntity&) = delete;
     oCEntity& operator=(const oCEntity&) = delete;
-    // Components still held are destroyed without signals.
+    // Components still held are destroyed without signals; those still
+    // resolved (an entity deleted while it runs, not despawned) unresolve
+    // and switch off first.
     ~oCEntity() override;
 
     // Into the scene's root node; orientation, position and scale of an

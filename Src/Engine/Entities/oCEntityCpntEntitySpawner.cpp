@@ -359,12 +359,14 @@ void oCEntityCpntEntitySpawner::Spawn()
     // this spawner, on the new entity or on the whole scene: switch the
     // spawner off (deleting the entity), remove the entity from its spawner,
     // despawn the scene (deleting this component too). Each is learnt here.
+    // The context may go too: the local is not read after that, and the
+    // spawn stops.
     const oCLifeGuard oSelfAlive(GetLife());
     const oCLifeGuard oNewAlive(pNew->GetLife());
+    const oCLifeGuard oContextAlive(pContext->GetLife());
     {
         oSSpawning oSpawning{pNew, &oNewAlive, m_pSpawning};
         m_pSpawning = &oSpawning;
-        const oCLifeGuard oContextAlive(pContext->GetLife());
         ++pContext->m_uSpawnDepth;
         rOwner.AttachSpawned(pNew, &oData);
         if (oContextAlive.IsAlive())
@@ -376,7 +378,7 @@ void oCEntityCpntEntitySpawner::Spawn()
         return;
     pNew->m_oPostCreateListeners.Disconnect(this, &OnEntityCreated);
     pNew->m_oEnabledSignal.Disconnect(this, &OnEntitySpawned);
-    if (!oSelfAlive.IsAlive())
+    if (!oSelfAlive.IsAlive() || !oContextAlive.IsAlive())
         return;
     if (bLocal)
     {

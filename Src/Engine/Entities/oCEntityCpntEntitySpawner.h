@@ -103,7 +103,9 @@ private:
 //   - World mode with a launch speed above 0: an impulse along the launch
 //     locator's Z axis times the speed, at its translation;
 //   - the entity is tracked (in spawn order) until it despawns; the count
-//     output (Int) follows every change.
+//     output (Int) follows every change;
+//   - a start-up that destroys the scene context stops the spawn there: the
+//     new entity, if it stays, is neither placed, launched nor tracked.
 // Deactivation without auto-deactivation despawns and destroys what the own
 // spawner holds, most recent first. Unresolving the links despawns what the
 // own spawner holds and forgets the rest.
@@ -170,8 +172,10 @@ private:
     oIEntityCpnt* m_pLocalNode = nullptr;
     oCTVector<oCEntity*> m_vpTracked;
     oCEntityCpntOutput m_oCountOutput;
-    // The context whose spawner list holds the own spawner, or null.
-    oCEntitySceneContext* m_pListedIn = nullptr;
+    // The context whose spawner list holds the own spawner, or null; held on
+    // its life, since the context may go before the component (it reads as
+    // null then, and there is no list to leave).
+    oCHeldSceneContext m_pListedIn;
     // The entities being spawned now (nested spawns stack up), on Spawn's
     // stack: a spawner destroyed during a spawn disconnects the start-up
     // signals it gave the entities that outlive it.

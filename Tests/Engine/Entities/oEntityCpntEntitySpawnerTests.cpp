@@ -760,3 +760,66 @@ TEST(oCEntityCpntEntitySpawner, ResumeWhoseActivationRemovesTheEntity)
     (void)o.m_pEntity.release(); // its removal deleted it
     EXPECT_EQ(o.m_oContext.GetDefaultSpawner().GetCount(), 0u);
 }
+
+// A spawned child whose start-up destroys the scene context the spawning
+// entity runs in (the entity itself outlives it, held by the test): the
+// spawn stops there (the child, if its spawner keeps it, is neither placed
+// nor tracked), and the spawner, which had listed its own spawner in that
+// context, does not leave the freed context's list when it is unresolved.
+TEST(oCEntityCpntEntitySpawner, AStartUpThatDestroysTheSceneContextStopsTheSpawn)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oSEntityCpntEntitySpawnerMode m_eMode;
+        bool m_bAuto; // the context's spawner owns the child, and deletes it with the context
+    };
+    const oSCase aCases[] = {
+        {"world spawn, own spawner", oSEntityCpntEntitySpawnerMode::WorldSpawn, false},
+        {"local spawn, own spawner", oSEntityCpntEntitySpawnerMode::LocalSpawn, false},
+        {"world spawn, the context's spawner", oSEntityCpntEntitySpawnerMode::WorldSpawn, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFlowEntity o;
+        oCTemplateGo& rChild = o.m_oWorld.Add("Child");
+        oSWorld::AddCpnt(rChild, "C")->m_bActivatedOnStart = true;
+        oCEntityCpntEntitySpawnerSettings* pSettings = o.Add<oCEntityCpntEntitySpawnerSettings>("Spawner");
+        pSettings->m_oEntitySettingsGo.SetPath(oSStringRef("Child"));
+        pSettings->m_eSpawnMode = r.m_eMode;
+        pSettings->m_bAutoDeactivate = r.m_bAuto;
+        o.m_oWorld.RegisterAll();
+        auto pContext = std::make_unique<oCEntitySceneContext>();
+        o.m_pEntity = std::make_unique<oCEntity>(&o.m_pGo->GetSettings());
+        o.m_pEntity->m_pSceneContext = pContext.get();
+        o.m_pEntity->Spawn(nullptr);
+        oCEntity* pFlow = o.m_pEntity.get();
+        auto* pSpawner = o.Named<oCEntityCpntEntitySpawner>("Spawner");
+        oCEntity* pChild = nullptr;
+        ActivateHook() = [&](oCTestCpnt& a_rCpnt) {
+            if (!pContext || a_rCpnt.Name() != "C" || a_rCpnt.GetEntity() == pFlow)
+                return;
+            pChild = a_rCpnt.GetEntity();
+            pContext.reset();
+        };
+        Journal().clear();
+        pSpawner->RequestActivate();
+        ActivateHook() = nullptr;
+        ASSERT_NE(pChild, nullptr);
+        EXPECT_EQ(pContext, nullptr);
+        EXPECT_EQ(pFlow->m_pSceneContext.Get(), nullptr);
+        EXPECT_TRUE(pSpawner->GetTrackedEntities().IsEmpty());
+        const std::vector<std::string>& rvJournal = Journal();
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete C"), r.m_bAuto ? 1 : 0);
+        if (!r.m_bAuto)
+        {
+            EXPECT_EQ(pSpawner->GetOwnSpawner().GetCount(), 1u);
+            EXPECT_NE(pChild->GetNode().GetParent(), &pFlow->GetNode());
+        }
+        // The spawner's unresolving despawns what its own spawner holds.
+        o.m_pEntity->Despawn();
+        EXPECT_EQ(std::count(rvJournal.begin(), rvJournal.end(), "delete C"), 1);
+        o.m_pEntity.reset();
+    }
+}

@@ -133,7 +133,7 @@ TEST(oCEntity, AnEntityThatOutlivesItsSceneContextRunsAsWithoutOne)
          [](std::unique_ptr<oCEntity>& a_rp) { a_rp->Despawn(); },
          {"teardown", "deactivate a", "disabled", "unresolve a", "despawn a", "delete a", "despawned"}},
         {"destroyed", [](std::unique_ptr<oCEntity>& a_rp) { a_rp.reset(); },
-         {"despawn a", "delete a"}},
+         {"unresolve a", "deactivate a", "despawn a", "delete a"}},
     };
     for (const oSCase& c : aCases)
     {
@@ -160,6 +160,64 @@ TEST(oCEntity, AnEntityThatOutlivesItsSceneContextRunsAsWithoutOne)
             EXPECT_EQ(pEntity->IsRunning(), std::string(c.m_pName) == "asked to despawn");
             pEntity->Despawn();
         }
+    }
+}
+
+// An entity deleted while it runs, without its despawn: its components
+// unresolve (and switch off) before they are deleted, so that "b", which
+// holds a link to "a" from its resolving to its unresolving, never reads
+// "a" freed at its despawn. A switch asked for meanwhile is refused.
+TEST(oCEntity, AnEntityDeletedWhileItRunsUnresolvesItsComponentsFirst)
+{
+    enum class oEAct
+    {
+        Nothing,
+        SwitchOn, // "a"'s unresolving asks "b" to switch on
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        oVs m_vJournal;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing,
+         {"unresolve a", "deactivate a", "unresolve b", "despawn a", "delete a", "despawn b", "delete b"}},
+        {"a switch asked for", oEAct::SwitchOn,
+         {"unresolve a", "deactivate a", "unresolve b", "despawn a", "delete a", "despawn b", "delete b"}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSWorld oWorld;
+        oWorld.Add("T", {"a", "b"});
+        oWorld.Settings("T").GetCpntSettings()[0]->m_bActivatedOnStart = true;
+        oWorld.RegisterAll();
+        oCEntitySceneContext oContext;
+        auto pEntity = std::make_unique<oCEntity>(&oWorld.Settings("T"));
+        pEntity->m_pSceneContext = &oContext;
+        pEntity->Spawn(nullptr);
+        ASSERT_TRUE(pEntity->IsRunning());
+        auto* pA = static_cast<oCTestCpnt*>(pEntity->GetCpnts()[0]);
+        auto* pB = static_cast<oCTestCpnt*>(pEntity->GetCpnts()[1]);
+        oCTestCpnt* pLinkOfB = pA; // "b"'s link, dropped at its unresolving
+        std::string sSeenByB;
+        UnresolveHook() = [&](oCTestCpnt& a_rCpnt) {
+            if (a_rCpnt.Name() == "b")
+                pLinkOfB = nullptr;
+            else if (c.m_eAct == oEAct::SwitchOn)
+                pB->RequestActivate();
+        };
+        DespawnHook() = [&](oCTestCpnt& a_rCpnt) {
+            if (a_rCpnt.Name() == "b" && pLinkOfB != nullptr)
+                sSeenByB = pLinkOfB->Name();
+        };
+        TakeJournal();
+        pEntity.reset();
+        UnresolveHook() = nullptr;
+        DespawnHook() = nullptr;
+        EXPECT_EQ(TakeJournal(), c.m_vJournal);
+        EXPECT_EQ(sSeenByB, "");
     }
 }
 

@@ -40,6 +40,13 @@ inline std::function<void(oCTestCpnt&)>& DespawnHook()
     return s_fn;
 }
 
+// Called by every test component's unresolving after its journal line.
+inline std::function<void(oCTestCpnt&)>& UnresolveHook()
+{
+    static std::function<void(oCTestCpnt&)> s_fn;
+    return s_fn;
+}
+
 class oCTestCpnt : public oIEntityCpnt
 {
 public:
@@ -56,7 +63,12 @@ protected:
             DespawnHook()(*this);
     }
     void _ResolveLinks() override { Journal().push_back("resolve " + Name()); }
-    void _UnresolveLinks() override { Journal().push_back("unresolve " + Name()); }
+    void _UnresolveLinks() override
+    {
+        Journal().push_back("unresolve " + Name());
+        if (UnresolveHook())
+            UnresolveHook()(*this);
+    }
     void _OnActivate() override
     {
         Journal().push_back("activate " + Name());

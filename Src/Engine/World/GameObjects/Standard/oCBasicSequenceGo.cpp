@@ -218,17 +218,31 @@ void oCBasicSequenceGo::Sc_AbortSequence()
 
 bool oCBasicSequenceGo::Match()
 {
+    // The element is found first; the array is not read again once a signal
+    // fired. A firing only queues the calls (they run in the game-call step,
+    // after this returned), so nothing here can go meanwhile; the guards say
+    // it where the code stands on the element and on this object.
+    oCBasicSequenceElement* pMatched = nullptr;
     for (oCBasicSequenceElement* pElement : m_vpElements)
-    {
-        if (!pElement || !pElement->m_sSequence.Equals(m_sCollected))
-            continue;
-        Fire(m_oSequenceValidSignal);
-        Fire(pElement->m_oSequenceValid);
-        m_sCollected.Reset();
-        m_fTimeLeft = 0.0f;
+        if (pElement && pElement->m_sSequence.Equals(m_sCollected))
+        {
+            pMatched = pElement;
+            break;
+        }
+    if (!pMatched)
+        return false;
+    const oCLifeGuard oAlive(GetObjectLife());
+    const oCLifeGuard oMatchedAlive(pMatched->GetLife());
+    Fire(m_oSequenceValidSignal);
+    if (!oAlive.IsAlive())
         return true;
-    }
-    return false;
+    if (oMatchedAlive.IsAlive())
+        Fire(pMatched->m_oSequenceValid);
+    if (!oAlive.IsAlive())
+        return true;
+    m_sCollected.Reset();
+    m_fTimeLeft = 0.0f;
+    return true;
 }
 
 void oCBasicSequenceGo::AddElement(char a_cElement)

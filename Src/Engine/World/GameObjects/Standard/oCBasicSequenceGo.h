@@ -122,7 +122,9 @@ public:
 private:
     void AddElement(char a_cElement);
     // The first element whose sequence equals the collected string fires;
-    // false, nothing changed, when none does.
+    // false, nothing changed, when none does. Its signals only queue their
+    // calls, which run in the game-call step after this returned (where they
+    // may change the elements or destroy this object).
     bool Match();
     void Fire(oCGameCallSignal& a_rSignal);
     void AdoptElements();

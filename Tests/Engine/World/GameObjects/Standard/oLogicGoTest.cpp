@@ -1201,6 +1201,128 @@ TEST_F(oCLogicGoFixture, APassOverTheSequencesSignalsWhoseCallsChangeItKeepsOnTr
         }
 }
 
+// A match only queues its signals' calls: they run in the game-call step,
+// after the match returned. The element's own call (run first, being the
+// later firing) takes its element out, takes the next out, adds elements
+// (the array moves), rebuilds the next in its storage or destroys the
+// sequence; what it left is matched by the next round.
+TEST_F(oCLogicGoFixture, AMatchedSequencesCallsThatChangeItRunAfterTheMatch)
+{
+    enum class oEAct
+    {
+        Nothing,
+        DestroyOwn,      // its element is taken out and destroyed
+        DestroyNext,     // the next element is taken out and destroyed
+        Add,             // elements are added, the array moves
+        RebuildNext,     // the next element is destroyed and another built in its storage
+        DestroySequence, // the sequence goes
+    };
+    struct oSAct
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pCalls;    // both rounds of "12"; the act runs in the first
+        const char* m_pElements; // the sequence's elements after, null when it went
+    };
+    const oSAct aActs[] = {
+        {"nothing", oEAct::Nothing, "1 S =12 V 2 1 S =12 V 2 ", "12 21 13 "},
+        {"destroy its own element", oEAct::DestroyOwn, "1 S =12 V 2 1 S A 2 ", "21 13 "},
+        {"destroy the next element", oEAct::DestroyNext, "1 S =12 V 2 1 S =12 V 2 ", "12 13 "},
+        {"add elements", oEAct::Add, "1 S =12 V 2 1 S =12 V 2 ", "12 21 13 d d d d d d d d "},
+        {"rebuild the next element in its storage", oEAct::RebuildNext, "1 S =12 V 2 1 S =12 V 2 ", "12 e 13 "},
+        {"destroy the sequence", oEAct::DestroySequence, "1 S =12 ", nullptr},
+    };
+    for (const oSAct& rAct : aActs)
+    {
+        SCOPED_TRACE(rAct.m_pName);
+        GameCallJournal().clear();
+        const int iLive = oCTestGameCall::s_iLive;
+        oCBasicSequenceGo* pSequence = NewSequence({"12", "21", "13"});
+        pSequence->m_uSequenceLength = 2;
+        Join(pSequence);
+        struct oSActing
+        {
+            std::function<void(oCBasicSequenceGo*)> m_fnLeave; // out of the level
+            oCBasicSequenceGo** m_ppSequence;
+            oEAct m_eAct;
+            bool m_bActed = false;
+        } oActing{[this](oCBasicSequenceGo* a_p) { m_pLevel->m_oLevel.RemoveObject(a_p); }, &pSequence, rAct.m_eAct};
+        auto* pOwnCall = static_cast<oCTestGameCall*>(pSequence->m_vpElements[0]->m_oSequenceValid.GetAttachedCalls().GetFirst());
+        ASSERT_NE(pOwnCall, nullptr);
+        pOwnCall->m_pActData = &oActing;
+        pOwnCall->m_pfnAct = [](void* a_pData) {
+            auto& r = *static_cast<oSActing*>(a_pData);
+            if (r.m_bActed)
+                return;
+            r.m_bActed = true;
+            oCBasicSequenceGo* pSequence = *r.m_ppSequence;
+            switch (r.m_eAct)
+            {
+            case oEAct::Nothing: break;
+            case oEAct::DestroyOwn:
+            {
+                oCBasicSequenceElement* pOwn = pSequence->m_vpElements[0];
+                pSequence->m_vpElements.RemoveAt(0);
+                oDestroySerializable(pOwn);
+                break;
+            }
+            case oEAct::DestroyNext:
+            {
+                oCBasicSequenceElement* pNext = pSequence->m_vpElements[1];
+                pSequence->m_vpElements.RemoveAt(1);
+                oDestroySerializable(pNext);
+                break;
+            }
+            case oEAct::Add:
+                for (int i = 0; i < 8; ++i)
+                {
+                    auto* pElement = static_cast<oCBasicSequenceElement*>(
+                        oCreateSerializable(oCBasicSequenceElement::GetStaticMetaClass()));
+                    pElement->m_sSequence = "d";
+                    pElement->m_oSequenceValid.AddCall(NewTestCall("=d"));
+                    pSequence->m_vpElements.Add(pElement);
+                }
+                break;
+            case oEAct::RebuildNext:
+            {
+                oCBasicSequenceElement* pNext = pSequence->m_vpElements[1];
+                pNext->~oCBasicSequenceElement();
+                auto* pElement = new (pNext) oCBasicSequenceElement();
+                pElement->m_sSequence = "e";
+                pElement->m_oSequenceValid.AddCall(NewTestCall("=e"));
+                break;
+            }
+            case oEAct::DestroySequence:
+                *r.m_ppSequence = nullptr;
+                r.m_fnLeave(pSequence);
+                oDestroySerializable(pSequence);
+                break;
+            }
+        };
+        for (int iRound = 0; iRound < 2 && pSequence; ++iRound)
+        {
+            pSequence->Sc_AddElement1();
+            Advance(0.0f);
+            if (!pSequence)
+                break;
+            pSequence->Sc_AddElement2();
+            Advance(0.0f);
+        }
+        EXPECT_EQ(Calls(), rAct.m_pCalls);
+        ASSERT_EQ(pSequence != nullptr, rAct.m_pElements != nullptr);
+        if (pSequence)
+        {
+            std::string sElements;
+            for (const oCBasicSequenceElement* pElement : pSequence->m_vpElements)
+                sElements += std::string(pElement->m_sSequence.c_str()) + " ";
+            EXPECT_EQ(sElements, rAct.m_pElements);
+            m_pLevel->m_oLevel.RemoveObject(pSequence);
+            oDestroySerializable(pSequence);
+        }
+        EXPECT_EQ(oCTestGameCall::s_iLive, iLive);
+    }
+}
+
 // --- Counter ---------------------------------------------------------------------------------
 
 oCCounterGo* NewCounter(std::int32_t a_iInitial, std::int32_t a_iThreshold)
