@@ -276,19 +276,18 @@ std::uint32_t oILibrary::FreeReleaseQueue()
 
 std::uint32_t oILibrary::FreeUnreferenced()
 {
+    // A content reset or a release may call out (a bank set's delegates)
+    // and free or load resources of this library: one freed before its turn
+    // is passed over, one loaded meanwhile (also in a freed one's storage)
+    // waits for the next pass. Libraries are static objects: no free ends
+    // this one.
     std::uint32_t uFreed = 0;
-    for (oIResource* pResource = m_lLoaded.IsEmpty() ? nullptr : m_lLoaded.GetFirst(); pResource;)
-    {
-        oIResource* pNext = pResource->GetNext();
-        if (pNext == oListEnd<oIResource>())
-            pNext = nullptr;
-        if (pResource->GetRefCount() == 0)
-        {
-            FreeOne(pResource);
-            ++uFreed;
-        }
-        pResource = pNext;
-    }
+    (void)oWalkLinkedElements(m_lLoaded, m_oLife, [this, &uFreed](oIResource& a_rResource) {
+        if (a_rResource.GetRefCount() != 0)
+            return;
+        FreeOne(&a_rResource);
+        ++uFreed;
+    });
     return uFreed;
 }
 

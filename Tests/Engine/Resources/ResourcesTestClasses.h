@@ -49,6 +49,8 @@ public:
     static inline bool m_bUsesCooking = false;
     static inline bool m_bCanUseResourceCache = false;
     static inline bool m_bReloadOnRestore = false;
+    // Run first by every content reset, when set.
+    static inline void (*m_pfnOnReset)(oCTestResource&) = nullptr;
     std::string m_sCookedPath; // every path LoadCooked or LoadCookedBytes was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;
