@@ -375,14 +375,20 @@ bool oILibrary::RemoveIfUnused(oIResource* a_pResource)
 
 void oILibrary::SuspendGpuObjects()
 {
+    // A release calls out (the render module) and may free resources or
+    // load some: one freed before its turn is passed over, one loaded
+    // meanwhile is left as it was made. One whose own release freed it is
+    // not touched again. Libraries are static objects: no release ends
+    // this one.
     for (const oCResourceList* pList : {&m_lLoaded, &m_lDynamic})
-        for (oIResource* pResource : *pList)
-            if (pResource->m_uApiObjectCreated == 1)
-            {
-                pResource->m_bApiObjectLost = true;
-                if (pResource->ReleaseApiObject())
-                    pResource->m_uApiObjectCreated = 0;
-            }
+        (void)oWalkLinkedElements(*pList, m_oLife, [](oIResource& a_rResource) {
+            if (a_rResource.m_uApiObjectCreated != 1)
+                return;
+            a_rResource.m_bApiObjectLost = true;
+            const oCLifeGuard oAlive(a_rResource.GetListEntry());
+            if (a_rResource.ReleaseApiObject() && oAlive.IsAlive())
+                a_rResource.m_uApiObjectCreated = 0;
+        });
 }
 
 void oILibrary::ResumeGpuObjects()
