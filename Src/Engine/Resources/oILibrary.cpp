@@ -276,19 +276,18 @@ std::uint32_t oILibrary::FreeReleaseQueue()
 
 std::uint32_t oILibrary::FreeUnreferenced()
 {
+    // A content reset or a release may call out (a bank set's delegates)
+    // and free or load resources of this library: one freed before its turn
+    // is passed over, one loaded meanwhile (also in a freed one's storage)
+    // waits for the next pass. Libraries are static objects: no free ends
+    // this one.
     std::uint32_t uFreed = 0;
-    for (oIResource* pResource = m_lLoaded.IsEmpty() ? nullptr : m_lLoaded.GetFirst(); pResource;)
-    {
-        oIResource* pNext = pResource->GetNext();
-        if (pNext == oListEnd<oIResource>())
-            pNext = nullptr;
-        if (pResource->GetRefCount() == 0)
-        {
-            FreeOne(pResource);
-            ++uFreed;
-        }
-        pResource = pNext;
-    }
+    (void)oWalkLinkedElements(m_lLoaded, m_oLife, [this, &uFreed](oIResource& a_rResource) {
+        if (a_rResource.GetRefCount() != 0)
+            return;
+        FreeOne(&a_rResource);
+        ++uFreed;
+    });
     return uFreed;
 }
 
@@ -376,14 +375,20 @@ bool oILibrary::RemoveIfUnused(oIResource* a_pResource)
 
 void oILibrary::SuspendGpuObjects()
 {
+    // A release calls out (the render module) and may free resources or
+    // load some: one freed before its turn is passed over, one loaded
+    // meanwhile is left as it was made. One whose own release freed it is
+    // not touched again. Libraries are static objects: no release ends
+    // this one.
     for (const oCResourceList* pList : {&m_lLoaded, &m_lDynamic})
-        for (oIResource* pResource : *pList)
-            if (pResource->m_uApiObjectCreated == 1)
-            {
-                pResource->m_bApiObjectLost = true;
-                if (pResource->ReleaseApiObject())
-                    pResource->m_uApiObjectCreated = 0;
-            }
+        (void)oWalkLinkedElements(*pList, m_oLife, [](oIResource& a_rResource) {
+            if (a_rResource.m_uApiObjectCreated != 1)
+                return;
+            a_rResource.m_bApiObjectLost = true;
+            const oCLifeGuard oAlive(a_rResource.GetListEntry());
+            if (a_rResource.ReleaseApiObject() && oAlive.IsAlive())
+                a_rResource.m_uApiObjectCreated = 0;
+        });
 }
 
 void oILibrary::ResumeGpuObjects()

@@ -51,6 +51,8 @@ bool oCTestResource::LoadContent()
 
 void oCTestResource::ResetContent()
 {
+    if (m_pfnOnReset)
+        m_pfnOnReset(*this);
     m_sContent.clear();
     // What it holds must still be alive (at exit too): a virtual call on a
     // freed resource fails the sanitised run.

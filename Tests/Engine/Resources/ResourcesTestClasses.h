@@ -24,6 +24,19 @@ public:
         return true;
     }
 
+    // A hook that freed this resource ends the release (released).
+    bool ReleaseApiObject() override
+    {
+        if (m_pfnOnReleaseApi)
+        {
+            const oCLifeGuard oAlive(GetListEntry());
+            m_pfnOnReleaseApi(*this);
+            if (!oAlive.IsAlive())
+                return true;
+        }
+        return oIResource::ReleaseApiObject();
+    }
+
     // Reloads first when asked, as a resource that keeps no source does.
     bool RestoreApiObject() override
     {
@@ -49,6 +62,10 @@ public:
     static inline bool m_bUsesCooking = false;
     static inline bool m_bCanUseResourceCache = false;
     static inline bool m_bReloadOnRestore = false;
+    // Run first by every content reset, when set.
+    static inline void (*m_pfnOnReset)(oCTestResource&) = nullptr;
+    // Run first by every release of the platform object, when set.
+    static inline void (*m_pfnOnReleaseApi)(oCTestResource&) = nullptr;
     std::string m_sCookedPath; // every path LoadCooked or LoadCookedBytes was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;

@@ -529,6 +529,188 @@ TEST_F(oILibraryTest, ReloadingEveryResourceSurvivesListenersThatFreeOrLoadResou
         }
 }
 
+namespace
+{
+// A pass over the library's resources (freeing what nobody holds, or
+// releasing the platform objects) whose call out on A acts once.
+struct oSFreeScene
+{
+    EReloadAct m_eAct = EReloadAct::Nothing;
+    bool m_bActed = false;
+    std::string m_sReset; // the contents told, in order
+    oIResource* m_apResources[4] = {}; // A, B, C, then D once loaded
+    bool m_bDInBsStorage = false;
+
+    static inline oSFreeScene* s_pActive = nullptr;
+
+    void Load(int a_i)
+    {
+        const std::string sPath = std::string(1, static_cast<char>('A' + a_i)) + ".txt";
+        const oCResourceRef oRef(oSStringRef("Ui"), oSStringRef(sPath.c_str()), oCTestResource::GetStaticMetaClass());
+        oCTResourcePtr<oIResource> pHolder;
+        std::uint32_t uFlags = oRESOURCE_CREATE_API_OBJECT;
+        oCResourceRef::Resolve(oRef, oCTestResource::GetStaticMetaClass(), pHolder, &uFlags);
+        m_apResources[a_i] = pHolder.Get(); // named: cached once the holder lets go
+    }
+    void Free(int a_i)
+    {
+        EXPECT_TRUE(oGetTestResourceLibrary().RemoveIfUnused(m_apResources[a_i]));
+        m_apResources[a_i] = nullptr;
+    }
+    static void Act(oCTestResource& a_rResource)
+    {
+        oSFreeScene& rScene = *s_pActive;
+        rScene.m_sReset += a_rResource.m_sContent;
+        if (&a_rResource != rScene.m_apResources[0] || rScene.m_bActed)
+            return;
+        rScene.m_bActed = true;
+        switch (rScene.m_eAct)
+        {
+        case EReloadAct::Load:
+            rScene.Load(3);
+            break;
+        case EReloadAct::FreeNext:
+            rScene.Free(1);
+            break;
+        case EReloadAct::FreeNextAndLoadInItsPlace:
+        {
+            // The library's node pool hands B's storage out again.
+            const void* pB = rScene.m_apResources[1];
+            rScene.Free(1);
+            rScene.Load(3);
+            rScene.m_bDInBsStorage = rScene.m_apResources[3] == pB;
+            break;
+        }
+        case EReloadAct::FreeSelf:
+            rScene.Free(0);
+            break;
+        case EReloadAct::FreeEveryOne: // but A
+            rScene.Free(1);
+            rScene.Free(2);
+            break;
+        case EReloadAct::Nothing:
+            break;
+        }
+    }
+};
+} // namespace
+
+// A content reset (a resource's delegates) frees or loads resources of the
+// library while a pass frees what nobody holds.
+TEST_F(oILibraryTest, FreeingTheUnreferencedSurvivesResetsThatFreeOrLoadResources)
+{
+    for (const char* pName : {"A", "B", "C", "D"})
+        m_oTree.Write(std::string("Ui/") + pName + ".txt", pName);
+    struct oSCase
+    {
+        const char* m_pName;
+        EReloadAct m_eAct;
+        const char* m_pReset;
+        std::uint32_t m_uFreed; // what the pass answers: the ones it freed itself
+        const char* m_pLeft;    // the contents still loaded
+    };
+    // One freed during the pass is not freed again; one loaded waits.
+    const oSCase aCases[] = {
+        {"nothing", EReloadAct::Nothing, "ABC", 3, ""},
+        {"A frees B", EReloadAct::FreeNext, "ABC", 2, ""},
+        {"A loads D", EReloadAct::Load, "ABC", 3, "D"},
+        {"A frees B and loads D in its place", EReloadAct::FreeNextAndLoadInItsPlace, "ABC", 2, "D"},
+        {"A frees every other one", EReloadAct::FreeEveryOne, "ABC", 1, ""},
+    };
+    struct oSHook
+    {
+        oSHook() { oCTestResource::m_pfnOnReset = &oSFreeScene::Act; }
+        ~oSHook()
+        {
+            oCTestResource::m_pfnOnReset = nullptr;
+            oSFreeScene::s_pActive = nullptr;
+        }
+    } oHook;
+    for (const oSCase& rCase : aCases)
+    {
+        oSFreeScene oScene;
+        oScene.m_eAct = rCase.m_eAct;
+        oSFreeScene::s_pActive = &oScene;
+        for (int i = 2; i >= 0; --i)
+            oScene.Load(i);
+        ASSERT_EQ(oScene.m_apResources[0], oGetTestResourceLibrary().GetLoaded().GetFirst()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_uFreed, oGetTestResourceLibrary().FreeUnreferenced()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_pReset, oScene.m_sReset) << rCase.m_pName;
+        if (rCase.m_eAct == EReloadAct::FreeNextAndLoadInItsPlace)
+            EXPECT_TRUE(oScene.m_bDInBsStorage) << "the case needs the storage handed out again";
+        std::string sLeft;
+        for (oIResource* pLeft : oGetTestResourceLibrary().GetLoaded())
+            sLeft += static_cast<oCTestResource*>(pLeft)->m_sContent;
+        EXPECT_EQ(rCase.m_pLeft, sLeft) << rCase.m_pName;
+        oScene.m_sReset.clear();
+        oScene.m_bActed = true;
+        (void)oGetTestResourceLibrary().FreeUnreferenced();
+        EXPECT_TRUE(oGetTestResourceLibrary().GetLoaded().IsEmpty()) << rCase.m_pName;
+    }
+}
+
+// A release of a platform object (the render module's) frees or loads
+// resources of the library while the library lets go of them all (the
+// context was lost).
+TEST_F(oILibraryTest, SuspendingThePlatformObjectsSurvivesReleasesThatFreeOrLoadResources)
+{
+    for (const char* pName : {"A", "B", "C", "D"})
+        m_oTree.Write(std::string("Ui/") + pName + ".txt", pName);
+    struct oSCase
+    {
+        const char* m_pName;
+        EReloadAct m_eAct;
+        const char* m_pTold; // the releases, in order
+        const char* m_pLost; // the contents marked lost, in list order
+    };
+    // One freed before its turn is not released again; one loaded waits.
+    const oSCase aCases[] = {
+        {"nothing", EReloadAct::Nothing, "ABC", "ABC"},
+        {"A frees itself", EReloadAct::FreeSelf, "AABC", "BC"},
+        {"A frees B", EReloadAct::FreeNext, "ABC", "AC"},
+        {"A loads D", EReloadAct::Load, "ABC", "ABC"},
+        {"A frees B and loads D in its place", EReloadAct::FreeNextAndLoadInItsPlace, "ABC", "AC"},
+        {"A frees every other one", EReloadAct::FreeEveryOne, "ABC", "A"},
+    };
+    struct oSHook
+    {
+        oSHook() { oCTestResource::m_pfnOnReleaseApi = &oSFreeScene::Act; }
+        ~oSHook()
+        {
+            oCTestResource::m_pfnOnReleaseApi = nullptr;
+            oSFreeScene::s_pActive = nullptr;
+        }
+    } oHook;
+    for (const oSCase& rCase : aCases)
+    {
+        oSFreeScene oScene;
+        oScene.m_eAct = rCase.m_eAct;
+        oSFreeScene::s_pActive = &oScene;
+        for (int i = 2; i >= 0; --i)
+            oScene.Load(i);
+        ASSERT_EQ(oScene.m_apResources[0], oGetTestResourceLibrary().GetLoaded().GetFirst()) << rCase.m_pName;
+        oGetTestResourceLibrary().SuspendGpuObjects();
+        EXPECT_EQ(rCase.m_pTold, oScene.m_sReset) << rCase.m_pName;
+        if (rCase.m_eAct == EReloadAct::FreeNextAndLoadInItsPlace)
+            EXPECT_TRUE(oScene.m_bDInBsStorage) << "the case needs the storage handed out again";
+        std::string sLost;
+        for (oIResource* pLeft : oGetTestResourceLibrary().GetLoaded())
+        {
+            if (pLeft->m_bApiObjectLost)
+                sLost += static_cast<oCTestResource*>(pLeft)->m_sContent;
+            // Released: created again by the resume, once.
+            EXPECT_EQ(pLeft->m_bApiObjectLost ? 0u : 1u, pLeft->m_uApiObjectCreated) << rCase.m_pName;
+        }
+        EXPECT_EQ(rCase.m_pLost, sLost) << rCase.m_pName;
+        oScene.m_bActed = true;
+        oGetTestResourceLibrary().ResumeGpuObjects();
+        for (oIResource* pLeft : oGetTestResourceLibrary().GetLoaded())
+            EXPECT_FALSE(pLeft->m_bApiObjectLost) << rCase.m_pName;
+        (void)oGetTestResourceLibrary().FreeUnreferenced();
+        EXPECT_TRUE(oGetTestResourceLibrary().GetLoaded().IsEmpty()) << rCase.m_pName;
+    }
+}
+
 // --- References -------------------------------------------------------------------------
 
 TEST_F(oILibraryTest, SetFromFilePathCases)

@@ -5,6 +5,7 @@
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oCVec4.h"
 #include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
@@ -429,22 +430,40 @@ void oCCameraGameObject::SwitchLights()
 {
     auto MaySwitch = [](const oCBaseLightGo* a_pLight)
     { return a_pLight != nullptr && !a_pLight->m_bIgnoreCameraActivation; };
+    // A light's switch calls its controller or attaches or detaches its
+    // node (the graph's listeners): those may take lights out, destroy or
+    // add some, or destroy this camera. The scene's lights are held by
+    // their places (one that left, or another built in its storage, is
+    // passed over; one added waits); each switch ends the walks when it
+    // destroyed the camera.
+    const oCLifeGuard oAlive(GetObjectLife());
     if (m_bSwitchAllLightsOff && GetScene() != nullptr)
     {
-        // A copy: switching a light changes no object list, but the walk
-        // must not stand on the scene's own array while it calls out.
         const oCTVector<oCGameObject*> vpObjects = GetScene()->GetObjects();
-        for (oCGameObject* pObject : vpObjects)
-            if (auto* pLight = dynamic_cast<oCBaseLightGo*>(pObject); MaySwitch(pLight))
-                pLight->SetCameraEnabled(false);
+        if (!oWalkLifeGuarded(
+                vpObjects.Data(), vpObjects.Count(), GetObjectLife(),
+                [](const oCGameObject& a_rObject) -> const oCLifeAnchor& { return a_rObject.GetScenePlace(); },
+                [&MaySwitch](oCGameObject& a_rObject) {
+                    if (auto* pLight = dynamic_cast<oCBaseLightGo*>(&a_rObject); MaySwitch(pLight))
+                        pLight->SetCameraEnabled(false);
+                }))
+            return;
     }
     else
         for (oCTGoPtrImpl<oCBaseLightGo>& r : m_apLightsOff)
             if (auto* pLight = dynamic_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
+            {
                 pLight->SetCameraEnabled(false);
+                if (!oAlive.IsAlive())
+                    return;
+            }
     for (oCTGoPtrImpl<oCBaseLightGo>& r : m_apLightsOn)
         if (auto* pLight = dynamic_cast<oCBaseLightGo*>(r.GetTarget()); MaySwitch(pLight))
+        {
             pLight->SetCameraEnabled(true);
+            if (!oAlive.IsAlive())
+                return;
+        }
 }
 
 void oCCameraGameObject::_ApplyToGameCamera(const oSTime& a_rTime)
