@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <new>
 #include <queue>
 #include <random>
 #include <unordered_map>
@@ -393,5 +396,183 @@ TEST(oCPathFindingAstarGraph, EmptyNodeEntriesGoWhenTheRestOfTheRecordFails)
             if (rCase.m_bLoads)
                 EXPECT_EQ(oLoaded.GetNodes().Count(), 1u);
         }
+    }
+}
+
+namespace
+{
+// A request that knows its name in the table below.
+struct oSNamedRequest : oCPathFindingAstarRequest
+{
+    oSNamedRequest(oIPathFindingAstarProfile* a_pProfile, int a_iId) : oCPathFindingAstarRequest(a_pProfile), m_iId(a_iId)
+    {
+    }
+    int m_iId;
+};
+
+// What a withdrawal handler did, kept by the test (the profile may go).
+struct oSWithdrawLog
+{
+    std::vector<int> m_viTold;
+    std::vector<const oCPathFindingAstarRequest*> m_vpDestroyed;
+    std::unique_ptr<oSNamedRequest> m_pAdded;
+    bool m_bProfileLeft = false;
+    bool m_bWorldGone = false;
+};
+
+class oCNotedWorld : public oCPathFindingAstarWorld
+{
+public:
+    explicit oCNotedWorld(oSWithdrawLog* a_pLog) : m_pLog(a_pLog) {}
+    ~oCNotedWorld() override { m_pLog->m_bWorldGone = true; }
+
+private:
+    oSWithdrawLog* m_pLog;
+};
+
+// A profile whose first withdrawal told takes a request out, destroys one,
+// adds one, rebuilds one in its storage, takes itself out of the world or
+// destroys the world; every withdrawal is noted by the request's id.
+class oCWithdrawHandlerProfile : public oIPathFindingAstarProfile
+{
+public:
+    enum class oEAct
+    {
+        RemoveTold,
+        RemoveNext,
+        DestroyTold,
+        DestroyNext,
+        Add,
+        RebuildNext,
+        LeaveWorld,
+        DestroyWorld,
+    };
+    oCWithdrawHandlerProfile(oEAct a_eAct, oSWithdrawLog* a_pLog) : m_eAct(a_eAct), m_pLog(a_pLog) {}
+    void OnRequestWithdrawn(oCPathFindingAstarRequest* a_pRequest) override
+    {
+        auto* pTold = static_cast<oSNamedRequest*>(a_pRequest);
+        m_pLog->m_viTold.push_back(pTold->m_iId);
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        auto* pNext = static_cast<oSNamedRequest*>(pTold->GetNextInProfile());
+        switch (m_eAct)
+        {
+        case oEAct::RemoveTold:
+            pTold->RemoveFromProfile();
+            break;
+        case oEAct::RemoveNext:
+            pNext->RemoveFromProfile();
+            break;
+        case oEAct::DestroyTold:
+            m_pLog->m_vpDestroyed.push_back(pTold);
+            delete pTold;
+            break;
+        case oEAct::DestroyNext:
+            m_pLog->m_vpDestroyed.push_back(pNext);
+            delete pNext;
+            break;
+        case oEAct::Add:
+            m_pLog->m_pAdded = std::make_unique<oSNamedRequest>(this, 9);
+            m_pLog->m_pAdded->StartFromNodes(pTold->GetStartNode(), pTold->GetEndNode());
+            break;
+        case oEAct::RebuildNext:
+        {
+            // Ended and built again in its storage (joining the list anew),
+            // queued on the same nodes: at its address, yet another request.
+            oCPathFindingAstarNode* pStart = pNext->GetStartNode();
+            oCPathFindingAstarNode* pEnd = pNext->GetEndNode();
+            pNext->~oSNamedRequest();
+            auto* pRebuilt = ::new (static_cast<void*>(pNext)) oSNamedRequest(this, 8);
+            pRebuilt->StartFromNodes(pStart, pEnd);
+            break;
+        }
+        case oEAct::LeaveWorld:
+            GetWorld()->RemoveProfile(this);
+            m_pLog->m_bProfileLeft = true;
+            break;
+        case oEAct::DestroyWorld:
+            delete GetWorld();
+            break;
+        }
+    }
+
+private:
+    oEAct m_eAct;
+    oSWithdrawLog* m_pLog;
+    bool m_bActed = false;
+};
+} // namespace
+
+TEST(oCPathFindingAstarWorld, ANodeGoneWhileAWithdrawalRemovesAddsRebuildsOrDestroys)
+{
+    using A = oCWithdrawHandlerProfile::oEAct;
+    using S = oCPathFindingAstarRequest::oEState;
+    struct oSRow
+    {
+        const char* m_pWhat;
+        A m_eAct;
+        std::vector<int> m_viTold;
+        // The requests let go of the node and failed.
+        std::vector<int> m_viFailed;
+    };
+    // The requests are listed from the last made: 2, 1, 0. A request
+    // destroyed while queued is withdrawn (told) once more by its end.
+    const oSRow aRows[] = {
+        {"take the told request out", A::RemoveTold, {2, 1, 0}, {2, 1, 0}},
+        {"take a later request out", A::RemoveNext, {2, 0}, {2, 0}},
+        {"destroy the told request", A::DestroyTold, {2, 2, 1, 0}, {1, 0}},
+        {"destroy a later request", A::DestroyNext, {2, 1, 0}, {2, 0}},
+        {"add a request (it waits)", A::Add, {2, 1, 0}, {2, 1, 0}},
+        {"rebuild a later request in its storage", A::RebuildNext, {2, 1, 0}, {2, 0}},
+        {"take the profile out of the world", A::LeaveWorld, {2, 1, 0}, {2, 1, 0}},
+        // The world's end detaches the graph, whose start node goes too,
+        // and deletes the profile, whose end leaves its requests idle.
+        {"destroy the world", A::DestroyWorld, {2, 2, 1, 0}, {}},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pWhat);
+        oSWithdrawLog oLog;
+        auto* pWorld = new oCNotedWorld(&oLog);
+        auto* pProfile = new oCWithdrawHandlerProfile(rRow.m_eAct, &oLog);
+        pWorld->AddProfile(pProfile);
+        oCPathFindingAstarGraph oGraph;
+        oCPathFindingAstarNode* pStart = oGraph.CreateNode(oCVec3(0, 0, 0));
+        oCPathFindingAstarNode* pEnd = oGraph.CreateNode(oCVec3(1, 0, 0));
+        oGraph.Link(pStart, pEnd);
+        pWorld->AttachGraph(&oGraph);
+        // Heap requests: a handler may destroy them.
+        std::vector<oSNamedRequest*> vpRequests;
+        for (int i = 0; i < 3; ++i)
+        {
+            vpRequests.push_back(new oSNamedRequest(pProfile, i));
+            vpRequests.back()->StartFromNodes(pStart, pEnd);
+        }
+        oGraph.RemoveNode(pEnd);
+        EXPECT_EQ(oLog.m_viTold, rRow.m_viTold);
+        EXPECT_EQ(oLog.m_bWorldGone, rRow.m_eAct == A::DestroyWorld);
+        std::vector<int> viFailed;
+        for (oSNamedRequest* pRequest : vpRequests)
+        {
+            const auto& rvpGone = oLog.m_vpDestroyed;
+            if (std::find(rvpGone.begin(), rvpGone.end(), pRequest) != rvpGone.end())
+                continue;
+            if (pRequest->GetState() == S::Failed && pRequest->GetEndNode() == nullptr)
+                viFailed.push_back(pRequest->m_iId);
+        }
+        std::sort(viFailed.begin(), viFailed.end(), std::greater<int>());
+        EXPECT_EQ(viFailed, rRow.m_viFailed);
+        for (oSNamedRequest* pRequest : vpRequests)
+        {
+            const auto& rvpGone = oLog.m_vpDestroyed;
+            if (std::find(rvpGone.begin(), rvpGone.end(), pRequest) == rvpGone.end())
+                delete pRequest;
+        }
+        oLog.m_pAdded.reset();
+        if (oLog.m_bProfileLeft)
+            delete pProfile;
+        if (!oLog.m_bWorldGone)
+            delete pWorld;
     }
 }
