@@ -93,8 +93,23 @@ void oIPathFindingAstarWorld::DetachGraph(oCPathFindingAstarGraph* a_pGraph)
 {
     if (a_pGraph == nullptr || a_pGraph->GetWorld() != this)
         return;
-    for (oCPathFindingAstarNode* pNode : a_pGraph->GetNodes())
-        OnNodeRemoved(pNode);
+    // Each removal tells the requests' profiles, whose handlers may remove
+    // or add nodes, destroy the graph or this world: the nodes are guarded
+    // before the first call (one added waits), and the detach stops when
+    // either went or the graph was detached meanwhile.
+    const oCLifeGuard oWorldAlive(m_oLife);
+    const oCTVector<oCPathFindingAstarNode*> vpNodes = a_pGraph->GetNodes();
+    if (!oWalkLifeGuarded(
+            vpNodes.Data(), vpNodes.Count(), a_pGraph->GetLifeAnchor(),
+            [](oCPathFindingAstarNode& a_rNode) -> const oCLifeAnchor& { return a_rNode.GetLifeAnchor(); },
+            [&](oCPathFindingAstarNode& a_rNode)
+            {
+                if (a_rNode.GetGraph() == a_pGraph)
+                    OnNodeRemoved(&a_rNode);
+                return oWorldAlive.IsAlive();
+            }) ||
+        !oWorldAlive.IsAlive() || a_pGraph->GetWorld() != this)
+        return;
     // Links to this graph's nodes from other graphs go too: the nodes
     // leave the world with their graph.
     for (oCPathFindingAstarNode* pNode : a_pGraph->GetNodes())

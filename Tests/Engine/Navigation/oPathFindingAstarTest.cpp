@@ -418,6 +418,7 @@ struct oSWithdrawLog
     std::unique_ptr<oSNamedRequest> m_pAdded;
     bool m_bProfileLeft = false;
     bool m_bWorldGone = false;
+    bool m_bGraphGone = false;
 };
 
 class oCNotedWorld : public oCPathFindingAstarWorld
@@ -572,6 +573,166 @@ TEST(oCPathFindingAstarWorld, ANodeGoneWhileAWithdrawalRemovesAddsRebuildsOrDest
         oLog.m_pAdded.reset();
         if (oLog.m_bProfileLeft)
             delete pProfile;
+        if (!oLog.m_bWorldGone)
+            delete pWorld;
+    }
+}
+
+namespace
+{
+class oCNotedGraph : public oCPathFindingAstarGraph
+{
+public:
+    explicit oCNotedGraph(oSWithdrawLog* a_pLog) : m_pLog(a_pLog) {}
+    ~oCNotedGraph() override { m_pLog->m_bGraphGone = true; }
+
+private:
+    oSWithdrawLog* m_pLog;
+};
+
+// A profile whose first withdrawal told removes the graph's last node (made
+// at set-up), adds a node with a request of its own queued on it, destroys
+// the graph or destroys the world.
+class oCNodeHandlerProfile : public oIPathFindingAstarProfile
+{
+public:
+    enum class oEAct
+    {
+        RemoveLater,
+        Add,
+        DestroyGraph,
+        DestroyWorld,
+    };
+    oCNodeHandlerProfile(oEAct a_eAct, oSWithdrawLog* a_pLog) : m_eAct(a_eAct), m_pLog(a_pLog) {}
+    void OnRequestWithdrawn(oCPathFindingAstarRequest* a_pRequest) override
+    {
+        m_pLog->m_viTold.push_back(static_cast<oSNamedRequest*>(a_pRequest)->m_iId);
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        switch (m_eAct)
+        {
+        case oEAct::RemoveLater:
+            m_pGraph->RemoveNode(m_pLater);
+            break;
+        case oEAct::Add:
+        {
+            oCPathFindingAstarNode* pAdded = m_pGraph->CreateNode(oCVec3(5, 0, 0));
+            m_pLog->m_pAdded = std::make_unique<oSNamedRequest>(this, 9);
+            m_pLog->m_pAdded->StartFromNodes(pAdded, pAdded);
+            break;
+        }
+        case oEAct::DestroyGraph:
+            delete m_pGraph;
+            m_pGraph = nullptr;
+            break;
+        case oEAct::DestroyWorld:
+            delete GetWorld();
+            break;
+        }
+    }
+
+    oCPathFindingAstarGraph* m_pGraph = nullptr;
+    oCPathFindingAstarNode* m_pLater = nullptr;
+
+private:
+    oEAct m_eAct;
+    oSWithdrawLog* m_pLog;
+    bool m_bActed = false;
+};
+} // namespace
+
+TEST(oCPathFindingAstarGraph, NodesGoingWhileAWithdrawalRemovesAddsOrDestroys)
+{
+    using A = oCNodeHandlerProfile::oEAct;
+    enum class oEHow
+    {
+        RemoveFirst,
+        Detach,
+        Clear,
+    };
+    struct oSRow
+    {
+        const char* m_pWhat;
+        oEHow m_eHow;
+        A m_eAct;
+        std::vector<int> m_viTold;
+    };
+    // Request i is queued on node i (0, 1, 2), request 9 on the added node.
+    // A graph's or a world's end detaches the graph: the request being
+    // told, still queued, is told once more.
+    const oSRow aRows[] = {
+        {"removal: remove a later node", oEHow::RemoveFirst, A::RemoveLater, {0, 2}},
+        {"removal: add a node", oEHow::RemoveFirst, A::Add, {0}},
+        {"removal: destroy the graph", oEHow::RemoveFirst, A::DestroyGraph, {0, 0, 1, 2}},
+        {"removal: destroy the world", oEHow::RemoveFirst, A::DestroyWorld, {0, 0, 1, 2}},
+        {"detach: remove a later node", oEHow::Detach, A::RemoveLater, {0, 2, 1}},
+        {"detach: add a node (it waits)", oEHow::Detach, A::Add, {0, 1, 2}},
+        {"detach: destroy the graph", oEHow::Detach, A::DestroyGraph, {0, 0, 1, 2}},
+        {"detach: destroy the world", oEHow::Detach, A::DestroyWorld, {0, 0, 1, 2}},
+        {"clear: remove a later node", oEHow::Clear, A::RemoveLater, {0, 2, 1}},
+        {"clear: add a node (told after the others)", oEHow::Clear, A::Add, {0, 1, 2, 9}},
+        {"clear: destroy the graph", oEHow::Clear, A::DestroyGraph, {0, 0, 1, 2}},
+        {"clear: destroy the world", oEHow::Clear, A::DestroyWorld, {0, 0, 1, 2}},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pWhat);
+        oSWithdrawLog oLog;
+        auto* pWorld = new oCNotedWorld(&oLog);
+        auto* pProfile = new oCNodeHandlerProfile(rRow.m_eAct, &oLog);
+        pWorld->AddProfile(pProfile);
+        auto* pGraph = new oCNotedGraph(&oLog);
+        std::vector<oCPathFindingAstarNode*> vpNodes;
+        for (int i = 0; i < 3; ++i)
+            vpNodes.push_back(pGraph->CreateNode(oCVec3(float(i), 0, 0)));
+        pGraph->Link(vpNodes[0], vpNodes[1]);
+        pGraph->Link(vpNodes[1], vpNodes[2]);
+        pWorld->AttachGraph(pGraph);
+        pProfile->m_pGraph = pGraph;
+        pProfile->m_pLater = vpNodes[2];
+        // Made from the last so that the profile's list (newest first)
+        // reads 0, 1, 2.
+        std::vector<std::unique_ptr<oSNamedRequest>> vpRequests(3);
+        for (int i = 3; i-- > 0;)
+        {
+            vpRequests[std::size_t(i)] = std::make_unique<oSNamedRequest>(pProfile, i);
+            vpRequests[std::size_t(i)]->StartFromNodes(vpNodes[std::size_t(i)], vpNodes[std::size_t(i)]);
+        }
+        switch (rRow.m_eHow)
+        {
+        case oEHow::RemoveFirst:
+            pGraph->RemoveNode(vpNodes[0]);
+            break;
+        case oEHow::Detach:
+            pWorld->DetachGraph(pGraph);
+            break;
+        case oEHow::Clear:
+            EXPECT_EQ(pGraph->Clear(), rRow.m_eAct != A::DestroyGraph);
+            break;
+        }
+        EXPECT_EQ(oLog.m_viTold, rRow.m_viTold);
+        EXPECT_EQ(oLog.m_bGraphGone, rRow.m_eAct == A::DestroyGraph);
+        EXPECT_EQ(oLog.m_bWorldGone, rRow.m_eAct == A::DestroyWorld);
+        // No request is left on a node that went.
+        std::vector<oSNamedRequest*> vpAll;
+        for (const auto& rpRequest : vpRequests)
+            vpAll.push_back(rpRequest.get());
+        if (oLog.m_pAdded)
+            vpAll.push_back(oLog.m_pAdded.get());
+        for (const oSNamedRequest* pRequest : vpAll)
+        {
+            const oCPathFindingAstarNode* pStart = pRequest->GetStartNode();
+            if (pStart == nullptr)
+                continue;
+            ASSERT_FALSE(oLog.m_bGraphGone) << pRequest->m_iId;
+            const auto& rvpLeft = pGraph->GetNodes();
+            EXPECT_NE(std::find(rvpLeft.begin(), rvpLeft.end(), pStart), rvpLeft.end()) << pRequest->m_iId;
+        }
+        vpRequests.clear();
+        oLog.m_pAdded.reset();
+        if (!oLog.m_bGraphGone)
+            delete pGraph;
         if (!oLog.m_bWorldGone)
             delete pWorld;
     }
