@@ -116,7 +116,10 @@ public:
     // One function per emitted inner node (each unique name written once),
     // then the graph's own function, whose parameters are the graph's plugs.
     // With a forced-output list only the nodes feeding the listed outputs
-    // are emitted; inner functions are always written whole.
+    // are emitted; inner functions are always written whole. Nodes may
+    // change the graph meanwhile: one destroyed or taken out is passed
+    // over, one added waits, and nothing more is written once the graph
+    // was destroyed.
     void WriteShaderFunction(oSShaderGenContext& a_rContext) override;
     // The graph function's statements: a local per output of every needed
     // inner node, one call per node with every feeder called first, then

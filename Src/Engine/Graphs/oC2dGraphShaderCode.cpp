@@ -104,23 +104,56 @@ void oC2dGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
     else
         vpEmitted = m_vpNodes;
 
+    // A node's code may change the graph (a file node's graph, a node of
+    // the editor's): each emitted node is guarded before the first call, so
+    // one destroyed or taken out of the graph meanwhile (or one built in a
+    // destroyed one's storage) is passed over, one added waits for the next
+    // generation, and the graph's end ends the function.
+    oCLifeGuard oGraphAlive(GetLifeAnchor());
+    oCLifeGuardArray oEmittedAlive(vpEmitted.Count());
+    for (std::uint32_t i = 0; i < vpEmitted.Count(); ++i)
+        if (vpEmitted[i])
+            oEmittedAlive.Guard(i, vpEmitted[i]->GetLifeAnchor());
+    const auto fnStands = [&](std::uint32_t a_uIndex)
+    { return oEmittedAlive.IsAlive(a_uIndex) && vpEmitted[a_uIndex]->GetParentGraph() == this; };
+
     const oCString sForced = a_rContext.m_sForcedOutputs;
     a_rContext.m_sForcedOutputs = oCString();
-    for (oI2dGraphNode* pNode : vpEmitted)
-        pNode->PrepareShaderCode(a_rContext);
+    for (std::uint32_t i = 0; i < vpEmitted.Count(); ++i)
+    {
+        if (!fnStands(i))
+            continue;
+        vpEmitted[i]->PrepareShaderCode(a_rContext);
+        if (!oGraphAlive.IsAlive())
+        {
+            a_rContext.m_sForcedOutputs = sForced;
+            return;
+        }
+    }
     // Two nodes may still come to one name ("Node1" + "2x", "Node12" + "x"):
     // the function is written once.
     std::unordered_set<std::string> sWritten;
-    for (oI2dGraphNode* pNode : vpEmitted)
+    for (std::uint32_t i = 0; i < vpEmitted.Count(); ++i)
     {
-        if (!sWritten.insert(a_rContext.GetUniqueName(pNode).GetText()).second)
+        if (!fnStands(i) || !sWritten.insert(a_rContext.GetUniqueName(vpEmitted[i]).GetText()).second)
             continue;
-        pNode->WriteShaderFunction(a_rContext);
+        vpEmitted[i]->WriteShaderFunction(a_rContext);
+        if (!oGraphAlive.IsAlive())
+        {
+            a_rContext.m_sForcedOutputs = sForced;
+            return;
+        }
         a_rContext.m_sCode.AppendChar('\n');
     }
     a_rContext.m_sForcedOutputs = sForced;
-    for (oI2dGraphNode* pNode : vpEmitted)
-        pNode->FinishShaderCode(a_rContext);
+    for (std::uint32_t i = 0; i < vpEmitted.Count(); ++i)
+    {
+        if (!fnStands(i))
+            continue;
+        vpEmitted[i]->FinishShaderCode(a_rContext);
+        if (!oGraphAlive.IsAlive())
+            return;
+    }
 
     oC2dGraph* pOuter = a_rContext.m_pGraph;
     a_rContext.m_pGraph = this;

@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oCPathFindingAstarGraph.h"
 
 #include "Engine/Navigation/oIPathFindingWorld.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCBox3.h"
@@ -60,27 +61,52 @@ oCPathFindingAstarGraph::~oCPathFindingAstarGraph()
 {
     if (m_pWorld != nullptr)
         m_pWorld->DetachGraph(this);
-    DeleteNodes();
+    (void)DeleteNodes(); // a teardown goes on
 }
 
-void oCPathFindingAstarGraph::DeleteNodes()
+bool oCPathFindingAstarGraph::DeleteNodes()
 {
-    for (oCPathFindingAstarNode* pNode : m_vpNodes)
+    // The world's removal tells the requests' profiles, whose handlers may
+    // remove nodes, add some (told in a pass of their own) or destroy the
+    // graph: each node is guarded, in list order, before the first call.
+    for (;;)
     {
-        if (m_pWorld != nullptr)
-            m_pWorld->OnNodeRemoved(pNode);
-        pNode->UnlinkAll();
-        pNode->m_pGraph = nullptr;
+        oCTVector<oCPathFindingAstarNode*> vpLeft;
+        for (oCPathFindingAstarNode* pNode : m_vpNodes)
+            if (pNode->m_pGraph == this)
+                vpLeft.Add(pNode);
+        if (vpLeft.IsEmpty())
+            break;
+        const bool bGraphStands = oWalkLifeGuarded(
+            vpLeft.Data(), vpLeft.Count(), m_oLife,
+            [](oCPathFindingAstarNode& a_rNode) -> const oCLifeAnchor& { return a_rNode.GetLifeAnchor(); },
+            [this](oCPathFindingAstarNode& a_rNode)
+            {
+                if (a_rNode.m_pGraph != this)
+                    return;
+                if (m_pWorld != nullptr)
+                {
+                    const oCLifeGuard oNodeAlive(a_rNode.GetLifeAnchor());
+                    m_pWorld->OnNodeRemoved(&a_rNode);
+                    if (!oNodeAlive.IsAlive())
+                        return;
+                }
+                a_rNode.UnlinkAll();
+                a_rNode.m_pGraph = nullptr;
+            });
+        if (!bGraphStands)
+            return false;
     }
     for (oCPathFindingAstarNode* pNode : m_vpNodes)
         oDestroySerializable(pNode);
     m_vpNodes.Clear();
+    return true;
 }
 
 bool oCPathFindingAstarGraph::Serialize(oISerializer& a_rSerializer)
 {
-    if (!a_rSerializer.IsWriting())
-        DeleteNodes();
+    if (!a_rSerializer.IsWriting() && !DeleteNodes())
+        return false;
     const bool bNodes = oTSerializeOwnedVector(a_rSerializer, m_vpNodes, nullptr);
     // Read, the list may hold empty entries (stored as such, or not taken):
     // they go now, so that a load failing here or in a later field leaves
@@ -147,7 +173,13 @@ void oCPathFindingAstarGraph::RemoveNode(oCPathFindingAstarNode* a_pNode)
     if (a_pNode == nullptr || a_pNode->m_pGraph != this)
         return;
     if (m_pWorld != nullptr)
+    {
+        const oCLifeGuard oGraphAlive(m_oLife);
+        const oCLifeGuard oNodeAlive(a_pNode->GetLifeAnchor());
         m_pWorld->OnNodeRemoved(a_pNode);
+        if (!oGraphAlive.IsAlive() || !oNodeAlive.IsAlive() || a_pNode->m_pGraph != this)
+            return;
+    }
     a_pNode->UnlinkAll();
     m_vpNodes.Remove(a_pNode);
     a_pNode->m_pGraph = nullptr;
@@ -160,10 +192,12 @@ void oCPathFindingAstarGraph::RemoveNode(oCPathFindingAstarNode* a_pNode)
     oDestroySerializable(a_pNode);
 }
 
-void oCPathFindingAstarGraph::Clear()
+bool oCPathFindingAstarGraph::Clear()
 {
-    DeleteNodes();
+    if (!DeleteNodes())
+        return false;
     ResetBounds();
+    return true;
 }
 
 void oCPathFindingAstarGraph::ResetBounds()

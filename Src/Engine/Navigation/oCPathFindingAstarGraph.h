@@ -48,9 +48,11 @@ public:
     void AddNode(oCPathFindingAstarNode* a_pNode);
     // Unlinks the node from everything, takes it out (the world told first),
     // shrinks the bounds when it lay on one of their faces, and deletes it.
+    // Nothing more when the world's handlers destroyed the node or the graph.
     void RemoveNode(oCPathFindingAstarNode* a_pNode);
-    // Every node unlinked and deleted, the bounds emptied.
-    void Clear();
+    // Every node unlinked and deleted, the bounds emptied; false when the
+    // world's handlers destroyed the graph meanwhile (touch nothing of it).
+    [[nodiscard]] bool Clear();
     void RecomputeBounds();
     // Every node moved by the offset (each move told to the world), the
     // bounds shifted with them.
@@ -76,6 +78,8 @@ public:
 
     const oCTVector<oCPathFindingAstarNode*>& GetNodes() const { return m_vpNodes; }
     oIPathFindingAstarWorld* GetWorld() const { return m_pWorld; }
+    // Ends with the graph: code standing on it across a call out guards it.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     // Set by the world that attaches the graph.
     void SetWorld(oIPathFindingAstarWorld* a_pWorld) { m_pWorld = a_pWorld; }
     bool IsEmpty() const { return m_vpNodes.Count() == 0; }
@@ -90,12 +94,15 @@ public:
 private:
     void ResetBounds();
     void GrowBounds(const oCVec3& a_v3Point);
-    // Unlinks and deletes every node, the world told of each.
-    void DeleteNodes();
+    // Unlinks and deletes every node, the world told of each (also of one a
+    // handler added meanwhile); nothing more when a handler destroyed the
+    // graph (false).
+    [[nodiscard]] bool DeleteNodes();
 
     oCTVector<oCPathFindingAstarNode*> m_vpNodes;
     oIPathFindingAstarWorld* m_pWorld = nullptr;
     oCVec3 m_v3BoundsMin = oCVec3(3.402823e38f, 3.402823e38f, 3.402823e38f);
     oCVec3 m_v3BoundsMax = oCVec3(-3.402823e38f, -3.402823e38f, -3.402823e38f);
     bool m_bBoundsFrozen = false;
+    oCLifeAnchor m_oLife;
 };

@@ -4,6 +4,7 @@
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Containers/oSContainerElement.h"
 #include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -59,6 +60,8 @@ public:
     void SetGraph(oCPathFindingAstarGraph* a_pGraph) { m_pGraph = a_pGraph; }
     // The world of the node's graph, or null.
     oIPathFindingAstarWorld* GetWorld() const;
+    // Ends with the node: code standing on it across a call out guards it.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     bool IsLinkedTo(const oCPathFindingAstarNode* a_pNode) const;
 
     // Links from this node, then the node drawn as a sphere.
@@ -87,6 +90,7 @@ private:
     oCTVector<oCPathFindingAstarNode*> m_vpLinks;
     oCPathFindingAstarGraph* m_pGraph = nullptr;
     oCVec3 m_v3Position = oCVec3(0.0f, 0.0f, 0.0f);
+    oCLifeAnchor m_oLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oCPathFindingAstarNode);

@@ -61,8 +61,8 @@ void oCPathFindingAstarRequest::StartFromPositions(const oCVec3& a_v3Start, cons
     if (pStart == nullptr || pEnd == nullptr)
     {
         // A queued search no longer stands for this start.
-        if (m_eState == oEState::Queued)
-            TellWithdrawn();
+        if (m_eState == oEState::Queued && !TellWithdrawn())
+            return;
         m_pStartNode = nullptr;
         m_pEndNode = nullptr;
         m_eState = oEState::Failed;
@@ -71,18 +71,24 @@ void oCPathFindingAstarRequest::StartFromPositions(const oCVec3& a_v3Start, cons
     StartFromNodes(pStart, pEnd);
 }
 
-void oCPathFindingAstarRequest::TellWithdrawn()
+bool oCPathFindingAstarRequest::TellWithdrawn()
 {
     if (m_pProfile != nullptr)
+    {
+        const oCLifeGuard oAlive(m_oLife);
         m_pProfile->OnRequestWithdrawn(this);
+        if (!oAlive.IsAlive())
+            return false;
+    }
     if (oIPathFindingAstarWorld* pWorld = GetWorld())
         pWorld->OnRequestWithdrawn(this);
+    return true;
 }
 
 void oCPathFindingAstarRequest::StartFromNodes(oCPathFindingAstarNode* a_pStart, oCPathFindingAstarNode* a_pEnd)
 {
-    if (m_eState == oEState::Queued)
-        TellWithdrawn();
+    if (m_eState == oEState::Queued && !TellWithdrawn())
+        return;
     m_pStartNode = a_pStart;
     m_pEndNode = a_pEnd;
     m_eState = oEState::Queued;
@@ -92,8 +98,8 @@ void oCPathFindingAstarRequest::StartFromNodes(oCPathFindingAstarNode* a_pStart,
 
 void oCPathFindingAstarRequest::Withdraw()
 {
-    if (m_eState == oEState::Queued)
-        TellWithdrawn();
+    if (m_eState == oEState::Queued && !TellWithdrawn())
+        return;
     m_pStartNode = nullptr;
     m_pEndNode = nullptr;
     m_eState = oEState::Idle;
@@ -128,6 +134,7 @@ void oCPathFindingAstarRequest::RemoveFromProfile()
         if (m_pNext != nullptr)
             m_pNext->m_pPrevious = m_pPrevious;
         --m_pProfile->m_uRequestCount;
+        m_oProfilePlace.Invalidate();
     }
     m_pNext = nullptr;
     m_pPrevious = nullptr;

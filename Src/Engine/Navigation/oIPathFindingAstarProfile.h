@@ -3,6 +3,7 @@
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCColor.h"
 #include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
@@ -44,7 +45,8 @@ public:
     // queued.
     void StartFromPositions(const oCVec3& a_v3Start, const oCVec3& a_v3End, float a_fMaxDistance);
     void StartFromNodes(oCPathFindingAstarNode* a_pStart, oCPathFindingAstarNode* a_pEnd);
-    // The profile told when queued, the end nodes cleared, idle again.
+    // The profile told when queued, the end nodes cleared, idle again;
+    // nothing more when the profile's handler destroyed the request.
     void Withdraw();
     // The profile's world, or null.
     oIPathFindingAstarWorld* GetWorld() const;
@@ -75,8 +77,10 @@ public:
 private:
     friend class oIPathFindingAstarWorld;
 
-    // The profile and the world told that the queued request is no more.
-    void TellWithdrawn();
+    // The profile and the world told that the queued request is no more;
+    // false when the profile's handler destroyed the request (touch nothing
+    // of it then).
+    [[nodiscard]] bool TellWithdrawn();
 
     oEState m_eState = oEState::Idle;
     float m_fCost = -1.0f;
@@ -87,6 +91,11 @@ private:
     oCPathFindingAstarNode* m_pStartNode = nullptr;
     oCPathFindingAstarNode* m_pEndNode = nullptr;
     bool m_bListed = false;
+    // The request's place in its profile's list: ended when it leaves the
+    // list, and with the request (the walks of the list stand on it).
+    oCLifeAnchor m_oProfilePlace;
+    // Ended with the request: code standing on it across a call out.
+    oCLifeAnchor m_oLife;
 };
 
 // How a world searches for a set of requests: the cost of a link and the
@@ -132,4 +141,7 @@ private:
     oCPathFindingAstarRequest* m_pFirstRequest = nullptr;
     oIPathFindingAstarWorld* m_pWorld = nullptr;
     std::uint32_t m_uRequestCount = 0;
+    // The profile's place in its world's list: ended when it leaves the
+    // world, and with the profile.
+    oCLifeAnchor m_oWorldPlace;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
@@ -63,7 +64,9 @@ public:
     }
     virtual void OnNodeAdded(oCPathFindingAstarNode* /*a_pNode*/) {}
     // Before the node leaves its graph and is deleted: requests that start,
-    // end or pass there must let go of it.
+    // end or pass there must let go of it. A withdrawal's handler may take
+    // requests or profiles out, add some, destroy them or the world: those
+    // that left are passed over, those added wait, the world's end ends it.
     virtual void OnNodeRemoved(oCPathFindingAstarNode* a_pNode);
     virtual void OnNodeMoved(oCPathFindingAstarNode* /*a_pNode*/, const oCVec3& /*a_v3Position*/) {}
     virtual void OnLinkAdded(oCPathFindingAstarNode* /*a_pA*/, oCPathFindingAstarNode* /*a_pB*/) {}
@@ -98,4 +101,6 @@ private:
     oCTVector<oCPathFindingAstarGraph*> m_vpGraphs;
     oIPathFindingAstarProfile* m_pFirstProfile = nullptr;
     std::uint32_t m_uProfileCount = 0;
+    // Ended with the world: the walks of its profiles stand on it.
+    oCLifeAnchor m_oLife;
 };

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <new>
 #include <queue>
 #include <random>
 #include <unordered_map>
@@ -393,5 +396,344 @@ TEST(oCPathFindingAstarGraph, EmptyNodeEntriesGoWhenTheRestOfTheRecordFails)
             if (rCase.m_bLoads)
                 EXPECT_EQ(oLoaded.GetNodes().Count(), 1u);
         }
+    }
+}
+
+namespace
+{
+// A request that knows its name in the table below.
+struct oSNamedRequest : oCPathFindingAstarRequest
+{
+    oSNamedRequest(oIPathFindingAstarProfile* a_pProfile, int a_iId) : oCPathFindingAstarRequest(a_pProfile), m_iId(a_iId)
+    {
+    }
+    int m_iId;
+};
+
+// What a withdrawal handler did, kept by the test (the profile may go).
+struct oSWithdrawLog
+{
+    std::vector<int> m_viTold;
+    std::vector<const oCPathFindingAstarRequest*> m_vpDestroyed;
+    std::unique_ptr<oSNamedRequest> m_pAdded;
+    bool m_bProfileLeft = false;
+    bool m_bWorldGone = false;
+    bool m_bGraphGone = false;
+};
+
+class oCNotedWorld : public oCPathFindingAstarWorld
+{
+public:
+    explicit oCNotedWorld(oSWithdrawLog* a_pLog) : m_pLog(a_pLog) {}
+    ~oCNotedWorld() override { m_pLog->m_bWorldGone = true; }
+
+private:
+    oSWithdrawLog* m_pLog;
+};
+
+// A profile whose first withdrawal told takes a request out, destroys one,
+// adds one, rebuilds one in its storage, takes itself out of the world or
+// destroys the world; every withdrawal is noted by the request's id.
+class oCWithdrawHandlerProfile : public oIPathFindingAstarProfile
+{
+public:
+    enum class oEAct
+    {
+        RemoveTold,
+        RemoveNext,
+        DestroyTold,
+        DestroyNext,
+        Add,
+        RebuildNext,
+        LeaveWorld,
+        DestroyWorld,
+    };
+    oCWithdrawHandlerProfile(oEAct a_eAct, oSWithdrawLog* a_pLog) : m_eAct(a_eAct), m_pLog(a_pLog) {}
+    void OnRequestWithdrawn(oCPathFindingAstarRequest* a_pRequest) override
+    {
+        auto* pTold = static_cast<oSNamedRequest*>(a_pRequest);
+        m_pLog->m_viTold.push_back(pTold->m_iId);
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        auto* pNext = static_cast<oSNamedRequest*>(pTold->GetNextInProfile());
+        switch (m_eAct)
+        {
+        case oEAct::RemoveTold:
+            pTold->RemoveFromProfile();
+            break;
+        case oEAct::RemoveNext:
+            pNext->RemoveFromProfile();
+            break;
+        case oEAct::DestroyTold:
+            m_pLog->m_vpDestroyed.push_back(pTold);
+            delete pTold;
+            break;
+        case oEAct::DestroyNext:
+            m_pLog->m_vpDestroyed.push_back(pNext);
+            delete pNext;
+            break;
+        case oEAct::Add:
+            m_pLog->m_pAdded = std::make_unique<oSNamedRequest>(this, 9);
+            m_pLog->m_pAdded->StartFromNodes(pTold->GetStartNode(), pTold->GetEndNode());
+            break;
+        case oEAct::RebuildNext:
+        {
+            // Ended and built again in its storage (joining the list anew),
+            // queued on the same nodes: at its address, yet another request.
+            oCPathFindingAstarNode* pStart = pNext->GetStartNode();
+            oCPathFindingAstarNode* pEnd = pNext->GetEndNode();
+            pNext->~oSNamedRequest();
+            auto* pRebuilt = ::new (static_cast<void*>(pNext)) oSNamedRequest(this, 8);
+            pRebuilt->StartFromNodes(pStart, pEnd);
+            break;
+        }
+        case oEAct::LeaveWorld:
+            GetWorld()->RemoveProfile(this);
+            m_pLog->m_bProfileLeft = true;
+            break;
+        case oEAct::DestroyWorld:
+            delete GetWorld();
+            break;
+        }
+    }
+
+private:
+    oEAct m_eAct;
+    oSWithdrawLog* m_pLog;
+    bool m_bActed = false;
+};
+} // namespace
+
+TEST(oCPathFindingAstarWorld, ANodeGoneWhileAWithdrawalRemovesAddsRebuildsOrDestroys)
+{
+    using A = oCWithdrawHandlerProfile::oEAct;
+    using S = oCPathFindingAstarRequest::oEState;
+    struct oSRow
+    {
+        const char* m_pWhat;
+        A m_eAct;
+        std::vector<int> m_viTold;
+        // The requests let go of the node and failed.
+        std::vector<int> m_viFailed;
+    };
+    // The requests are listed from the last made: 2, 1, 0. A request
+    // destroyed while queued is withdrawn (told) once more by its end.
+    const oSRow aRows[] = {
+        {"take the told request out", A::RemoveTold, {2, 1, 0}, {2, 1, 0}},
+        {"take a later request out", A::RemoveNext, {2, 0}, {2, 0}},
+        {"destroy the told request", A::DestroyTold, {2, 2, 1, 0}, {1, 0}},
+        {"destroy a later request", A::DestroyNext, {2, 1, 0}, {2, 0}},
+        {"add a request (it waits)", A::Add, {2, 1, 0}, {2, 1, 0}},
+        {"rebuild a later request in its storage", A::RebuildNext, {2, 1, 0}, {2, 0}},
+        {"take the profile out of the world", A::LeaveWorld, {2, 1, 0}, {2, 1, 0}},
+        // The world's end detaches the graph, whose start node goes too,
+        // and deletes the profile, whose end leaves its requests idle.
+        {"destroy the world", A::DestroyWorld, {2, 2, 1, 0}, {}},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pWhat);
+        oSWithdrawLog oLog;
+        auto* pWorld = new oCNotedWorld(&oLog);
+        auto* pProfile = new oCWithdrawHandlerProfile(rRow.m_eAct, &oLog);
+        pWorld->AddProfile(pProfile);
+        oCPathFindingAstarGraph oGraph;
+        oCPathFindingAstarNode* pStart = oGraph.CreateNode(oCVec3(0, 0, 0));
+        oCPathFindingAstarNode* pEnd = oGraph.CreateNode(oCVec3(1, 0, 0));
+        oGraph.Link(pStart, pEnd);
+        pWorld->AttachGraph(&oGraph);
+        // Heap requests: a handler may destroy them.
+        std::vector<oSNamedRequest*> vpRequests;
+        for (int i = 0; i < 3; ++i)
+        {
+            vpRequests.push_back(new oSNamedRequest(pProfile, i));
+            vpRequests.back()->StartFromNodes(pStart, pEnd);
+        }
+        oGraph.RemoveNode(pEnd);
+        EXPECT_EQ(oLog.m_viTold, rRow.m_viTold);
+        EXPECT_EQ(oLog.m_bWorldGone, rRow.m_eAct == A::DestroyWorld);
+        std::vector<int> viFailed;
+        for (oSNamedRequest* pRequest : vpRequests)
+        {
+            const auto& rvpGone = oLog.m_vpDestroyed;
+            if (std::find(rvpGone.begin(), rvpGone.end(), pRequest) != rvpGone.end())
+                continue;
+            if (pRequest->GetState() == S::Failed && pRequest->GetEndNode() == nullptr)
+                viFailed.push_back(pRequest->m_iId);
+        }
+        std::sort(viFailed.begin(), viFailed.end(), std::greater<int>());
+        EXPECT_EQ(viFailed, rRow.m_viFailed);
+        for (oSNamedRequest* pRequest : vpRequests)
+        {
+            const auto& rvpGone = oLog.m_vpDestroyed;
+            if (std::find(rvpGone.begin(), rvpGone.end(), pRequest) == rvpGone.end())
+                delete pRequest;
+        }
+        oLog.m_pAdded.reset();
+        if (oLog.m_bProfileLeft)
+            delete pProfile;
+        if (!oLog.m_bWorldGone)
+            delete pWorld;
+    }
+}
+
+namespace
+{
+class oCNotedGraph : public oCPathFindingAstarGraph
+{
+public:
+    explicit oCNotedGraph(oSWithdrawLog* a_pLog) : m_pLog(a_pLog) {}
+    ~oCNotedGraph() override { m_pLog->m_bGraphGone = true; }
+
+private:
+    oSWithdrawLog* m_pLog;
+};
+
+// A profile whose first withdrawal told removes the graph's last node (made
+// at set-up), adds a node with a request of its own queued on it, destroys
+// the graph or destroys the world.
+class oCNodeHandlerProfile : public oIPathFindingAstarProfile
+{
+public:
+    enum class oEAct
+    {
+        RemoveLater,
+        Add,
+        DestroyGraph,
+        DestroyWorld,
+    };
+    oCNodeHandlerProfile(oEAct a_eAct, oSWithdrawLog* a_pLog) : m_eAct(a_eAct), m_pLog(a_pLog) {}
+    void OnRequestWithdrawn(oCPathFindingAstarRequest* a_pRequest) override
+    {
+        m_pLog->m_viTold.push_back(static_cast<oSNamedRequest*>(a_pRequest)->m_iId);
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        switch (m_eAct)
+        {
+        case oEAct::RemoveLater:
+            m_pGraph->RemoveNode(m_pLater);
+            break;
+        case oEAct::Add:
+        {
+            oCPathFindingAstarNode* pAdded = m_pGraph->CreateNode(oCVec3(5, 0, 0));
+            m_pLog->m_pAdded = std::make_unique<oSNamedRequest>(this, 9);
+            m_pLog->m_pAdded->StartFromNodes(pAdded, pAdded);
+            break;
+        }
+        case oEAct::DestroyGraph:
+            delete m_pGraph;
+            m_pGraph = nullptr;
+            break;
+        case oEAct::DestroyWorld:
+            delete GetWorld();
+            break;
+        }
+    }
+
+    oCPathFindingAstarGraph* m_pGraph = nullptr;
+    oCPathFindingAstarNode* m_pLater = nullptr;
+
+private:
+    oEAct m_eAct;
+    oSWithdrawLog* m_pLog;
+    bool m_bActed = false;
+};
+} // namespace
+
+TEST(oCPathFindingAstarGraph, NodesGoingWhileAWithdrawalRemovesAddsOrDestroys)
+{
+    using A = oCNodeHandlerProfile::oEAct;
+    enum class oEHow
+    {
+        RemoveFirst,
+        Detach,
+        Clear,
+    };
+    struct oSRow
+    {
+        const char* m_pWhat;
+        oEHow m_eHow;
+        A m_eAct;
+        std::vector<int> m_viTold;
+    };
+    // Request i is queued on node i (0, 1, 2), request 9 on the added node.
+    // A graph's or a world's end detaches the graph: the request being
+    // told, still queued, is told once more.
+    const oSRow aRows[] = {
+        {"removal: remove a later node", oEHow::RemoveFirst, A::RemoveLater, {0, 2}},
+        {"removal: add a node", oEHow::RemoveFirst, A::Add, {0}},
+        {"removal: destroy the graph", oEHow::RemoveFirst, A::DestroyGraph, {0, 0, 1, 2}},
+        {"removal: destroy the world", oEHow::RemoveFirst, A::DestroyWorld, {0, 0, 1, 2}},
+        {"detach: remove a later node", oEHow::Detach, A::RemoveLater, {0, 2, 1}},
+        {"detach: add a node (it waits)", oEHow::Detach, A::Add, {0, 1, 2}},
+        {"detach: destroy the graph", oEHow::Detach, A::DestroyGraph, {0, 0, 1, 2}},
+        {"detach: destroy the world", oEHow::Detach, A::DestroyWorld, {0, 0, 1, 2}},
+        {"clear: remove a later node", oEHow::Clear, A::RemoveLater, {0, 2, 1}},
+        {"clear: add a node (told after the others)", oEHow::Clear, A::Add, {0, 1, 2, 9}},
+        {"clear: destroy the graph", oEHow::Clear, A::DestroyGraph, {0, 0, 1, 2}},
+        {"clear: destroy the world", oEHow::Clear, A::DestroyWorld, {0, 0, 1, 2}},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pWhat);
+        oSWithdrawLog oLog;
+        auto* pWorld = new oCNotedWorld(&oLog);
+        auto* pProfile = new oCNodeHandlerProfile(rRow.m_eAct, &oLog);
+        pWorld->AddProfile(pProfile);
+        auto* pGraph = new oCNotedGraph(&oLog);
+        std::vector<oCPathFindingAstarNode*> vpNodes;
+        for (int i = 0; i < 3; ++i)
+            vpNodes.push_back(pGraph->CreateNode(oCVec3(float(i), 0, 0)));
+        pGraph->Link(vpNodes[0], vpNodes[1]);
+        pGraph->Link(vpNodes[1], vpNodes[2]);
+        pWorld->AttachGraph(pGraph);
+        pProfile->m_pGraph = pGraph;
+        pProfile->m_pLater = vpNodes[2];
+        // Made from the last so that the profile's list (newest first)
+        // reads 0, 1, 2.
+        std::vector<std::unique_ptr<oSNamedRequest>> vpRequests(3);
+        for (int i = 3; i-- > 0;)
+        {
+            vpRequests[std::size_t(i)] = std::make_unique<oSNamedRequest>(pProfile, i);
+            vpRequests[std::size_t(i)]->StartFromNodes(vpNodes[std::size_t(i)], vpNodes[std::size_t(i)]);
+        }
+        switch (rRow.m_eHow)
+        {
+        case oEHow::RemoveFirst:
+            pGraph->RemoveNode(vpNodes[0]);
+            break;
+        case oEHow::Detach:
+            pWorld->DetachGraph(pGraph);
+            break;
+        case oEHow::Clear:
+            EXPECT_EQ(pGraph->Clear(), rRow.m_eAct != A::DestroyGraph);
+            break;
+        }
+        EXPECT_EQ(oLog.m_viTold, rRow.m_viTold);
+        EXPECT_EQ(oLog.m_bGraphGone, rRow.m_eAct == A::DestroyGraph);
+        EXPECT_EQ(oLog.m_bWorldGone, rRow.m_eAct == A::DestroyWorld);
+        // No request is left on a node that went.
+        std::vector<oSNamedRequest*> vpAll;
+        for (const auto& rpRequest : vpRequests)
+            vpAll.push_back(rpRequest.get());
+        if (oLog.m_pAdded)
+            vpAll.push_back(oLog.m_pAdded.get());
+        for (const oSNamedRequest* pRequest : vpAll)
+        {
+            const oCPathFindingAstarNode* pStart = pRequest->GetStartNode();
+            if (pStart == nullptr)
+                continue;
+            ASSERT_FALSE(oLog.m_bGraphGone) << pRequest->m_iId;
+            const auto& rvpLeft = pGraph->GetNodes();
+            EXPECT_NE(std::find(rvpLeft.begin(), rvpLeft.end(), pStart), rvpLeft.end()) << pRequest->m_iId;
+        }
+        vpRequests.clear();
+        oLog.m_pAdded.reset();
+        if (!oLog.m_bGraphGone)
+            delete pGraph;
+        if (!oLog.m_bWorldGone)
+            delete pWorld;
     }
 }

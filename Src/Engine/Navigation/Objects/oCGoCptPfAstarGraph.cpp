@@ -81,7 +81,8 @@ void oCGoCptPfAstarGraph::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawC
 void oCGoCptPfAstarGraph::BuildGrid(const oCGameObject* a_pObject, const oCVec3& a_v3Centre, std::uint32_t a_uSize,
                                     float a_fSpacing)
 {
-    m_pGraph->Clear();
+    if (!m_pGraph->Clear())
+        return;
     const std::uint32_t n = a_uSize < MaxGridSize ? a_uSize : MaxGridSize;
     if (n == 0)
         return;

@@ -845,6 +845,122 @@ TEST(oC2dGraph, ADependencyWalkWhoseNodesRemoveAddOrDestroyEndsWell)
     }
 }
 
+namespace
+{
+// A node that notes each shader-code call it gets ("P", "W", "F" and its
+// id) and, in one chosen pass, removes the next node of its graph, adds a
+// node, rebuilds the next node in its own storage or destroys the graph.
+class oCCodeHandlerNode : public oI2dShaderGraphNode
+{
+public:
+    enum class oEAct
+    {
+        None,
+        RemoveNext,
+        Add,
+        RebuildNext,
+        DestroyGraph,
+    };
+    static oCCodeHandlerNode* Create(std::vector<std::string>* a_pvCalls, int a_iId, oEAct a_eAct = oEAct::None,
+                                     char a_cPass = 0)
+    {
+        void* pStorage = oAlignedMalloc(sizeof(oCCodeHandlerNode), alignof(oCCodeHandlerNode));
+        return ::new (pStorage) oCCodeHandlerNode(a_pvCalls, a_iId, a_eAct, a_cPass);
+    }
+    void PrepareShaderCode(oSShaderGenContext&) override { Call('P'); }
+    void WriteShaderFunction(oSShaderGenContext&) override { Call('W'); }
+    void FinishShaderCode(oSShaderGenContext&) override { Call('F'); }
+    void WriteShaderBody(oSShaderGenContext&) override {}
+
+private:
+    oCCodeHandlerNode(std::vector<std::string>* a_pvCalls, int a_iId, oEAct a_eAct, char a_cPass)
+        : m_pvCalls(a_pvCalls), m_iId(a_iId), m_eAct(a_eAct), m_cPass(a_cPass)
+    {
+        m_sName = oCString(std::to_string(a_iId).c_str());
+    }
+    void Call(char a_cPass)
+    {
+        m_pvCalls->push_back(a_cPass + std::to_string(m_iId));
+        if (a_cPass != m_cPass)
+            return;
+        oC2dGraph* pGraph = GetParentGraph();
+        oI2dGraphNode* pNext = pGraph->GetNodes()[1];
+        const oEAct eAct = m_eAct;
+        m_eAct = oEAct::None;
+        switch (eAct)
+        {
+        case oEAct::RemoveNext:
+            pGraph->RemoveNode(pNext);
+            break;
+        case oEAct::Add:
+            pGraph->AddNode(Create(m_pvCalls, 9));
+            break;
+        case oEAct::RebuildNext:
+        {
+            // Taken out, ended and built again in the same storage, then
+            // added: at the old one's address, yet another node.
+            pGraph->DetachNode(pNext);
+            auto* pOld = static_cast<oCCodeHandlerNode*>(pNext);
+            std::vector<std::string>* pvCalls = pOld->m_pvCalls;
+            pOld->~oCCodeHandlerNode();
+            pGraph->AddNode(::new (static_cast<void*>(pOld)) oCCodeHandlerNode(pvCalls, 8, oEAct::None, 0));
+            break;
+        }
+        case oEAct::DestroyGraph:
+            oDestroySerializable(pGraph);
+            break;
+        case oEAct::None:
+            break;
+        }
+    }
+    std::vector<std::string>* m_pvCalls;
+    int m_iId;
+    oEAct m_eAct;
+    char m_cPass;
+};
+} // namespace
+
+TEST(oC2dGraphShaderCode, NodesThatRemoveAddRebuildOrDestroyWhileTheirCodeIsWritten)
+{
+    using A = oCCodeHandlerNode::oEAct;
+    using V = std::vector<std::string>;
+    struct oSRow
+    {
+        const char* m_pWhat;
+        A m_eAct;
+        char m_cPass;
+        V m_vCalls;
+        int m_iNodesLeft; // -1: the graph is gone
+    };
+    const oSRow aRows[] = {
+        {"remove a later node", A::RemoveNext, 'P', {"P0", "P2", "W0", "W2", "F0", "F2"}, 2},
+        {"add a node", A::Add, 'P', {"P0", "P1", "P2", "W0", "W1", "W2", "F0", "F1", "F2"}, 4},
+        {"rebuild a later node in its storage", A::RebuildNext, 'P', {"P0", "P2", "W0", "W2", "F0", "F2"}, 3},
+        {"remove a later node while writing", A::RemoveNext, 'W', {"P0", "P1", "P2", "W0", "W2", "F0", "F2"}, 2},
+        {"destroy the graph while preparing", A::DestroyGraph, 'P', {"P0"}, -1},
+        {"destroy the graph while writing", A::DestroyGraph, 'W', {"P0", "P1", "P2", "W0"}, -1},
+        {"destroy the graph while finishing", A::DestroyGraph, 'F', {"P0", "P1", "P2", "W0", "W1", "W2", "F0"}, -1},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pWhat);
+        V vCalls;
+        oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+        pGraph->AddNode(oCCodeHandlerNode::Create(&vCalls, 0, rRow.m_eAct, rRow.m_cPass));
+        pGraph->AddNode(oCCodeHandlerNode::Create(&vCalls, 1));
+        pGraph->AddNode(oCCodeHandlerNode::Create(&vCalls, 2));
+        oCLifeGuard oAlive(pGraph->GetLifeAnchor());
+        oSShaderGenContext oContext;
+        pGraph->WriteShaderFunction(oContext);
+        EXPECT_EQ(vCalls, rRow.m_vCalls);
+        EXPECT_EQ(oAlive.IsAlive(), rRow.m_iNodesLeft >= 0);
+        if (!oAlive.IsAlive())
+            continue;
+        EXPECT_EQ(int(pGraph->GetNodes().Count()), rRow.m_iNodesLeft);
+        oDestroySerializable(pGraph);
+    }
+}
+
 TEST(oI2dShaderGraphNode, DeclaresSamplerPlugsThroughTheirMacros)
 {
     oCFile2dGraphNode oNode;
