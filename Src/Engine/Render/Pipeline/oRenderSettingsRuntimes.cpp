@@ -58,10 +58,17 @@ void oIRsRuntime::ApplySettings(oIRsSettings* a_pSettings)
 
 oCRsRuntimePool::~oCRsRuntimePool()
 {
-    for (oIRsRuntime* pRuntime : m_vpRuntimes)
+    // Taken out before the first hook, so the walk owns what it walks: a
+    // hook's DestroyRuntime on this pool finds nothing (the runtime goes in
+    // its turn here), and one a hook adds goes in the next round.
+    while (m_vpRuntimes.Count() != 0)
     {
-        pRuntime->ApplySettings(nullptr);
-        oDestroyRsRuntime(pRuntime);
+        oCTVector<oIRsRuntime*> vpRuntimes(std::move(m_vpRuntimes));
+        for (oIRsRuntime* pRuntime : vpRuntimes)
+        {
+            pRuntime->ApplySettings(nullptr);
+            oDestroyRsRuntime(pRuntime);
+        }
     }
     m_vpRuntimes.Clear();
 }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ public:
     void OnRuntimeRemoved(oIRsRuntime*) override { ++g_oCounts.m_iRemoved; }
 };
 
+// Runs a hook when its settings are cleared.
+class oCHookedRuntime : public oIRsRuntime
+{
+    oMETA_CLASS_DECLARE(oCHookedRuntime);
+
+public:
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    std::function<void()> m_fnOnCleared;
+    std::vector<std::string>* m_pvsLog = nullptr;
+    std::string m_sName;
+
+protected:
+    void OnSettingsCleared() override
+    {
+        if (m_pvsLog)
+            m_pvsLog->push_back(m_sName);
+        if (m_fnOnCleared)
+            m_fnOnCleared();
+    }
+};
+
 // Stops after a count of visits.
 class oCStopAfter : public oIRsRuntimeTraverser
 {
@@ -108,6 +130,7 @@ public:
 
 oMETA_CLASS_DEFINE_CONCRETE(oLensFlaresTest::oCRuntimeA, 0x7E5F1A01, oIRsRuntime, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oLensFlaresTest::oCRuntimeB, 0x7E5F1A02, oLensFlaresTest::oCRuntimeA, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oLensFlaresTest::oCHookedRuntime, 0x7E5F1A05, oIRsRuntime, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oLensFlaresTest::oCSettingsA, 0x7E5F1A03, oIRsSettings, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oLensFlaresTest::oCSettingsB, 0x7E5F1A04, oLensFlaresTest::oCSettingsA, oEMetaRoute::Virtual)
 
@@ -234,6 +257,66 @@ TEST(oRsFramework, ApplySettingsTraverseDestroyAndCopy)
     EXPECT_EQ(static_cast<oCSettingsA*>(oGroup.GetSettings(0))->m_fValue, 2.5f);
     oGroup.RemoveSettings(&oSettings); // not in the group
     EXPECT_EQ(oGroup.GetCount(), 1u);
+}
+
+// A pool going away clears and destroys each runtime it holds once, also
+// when a runtime's hook destroys another runtime of the pool or adds one:
+// the runtimes are out of the pool before the first hook, so a runtime the
+// hook destroys there is not found (the pool's end destroys it in turn), and
+// one added goes with the pool's end too.
+TEST(oRsFramework, APoolGoingAwaySurvivesHooksThatDestroyOrAddRuntimes)
+{
+    enum class eHook { Nothing, DestroysB, AddsD, DestroysEveryOther };
+    struct SCase
+    {
+        eHook m_eHook;
+        std::vector<std::string> m_vsCleared;
+    };
+    const SCase aCases[] = {
+        {eHook::Nothing, {"A", "B", "C"}},
+        {eHook::DestroysB, {"A", "B", "C"}},
+        {eHook::AddsD, {"A", "B", "C", "D"}},
+        {eHook::DestroysEveryOther, {"A", "B", "C"}},
+    };
+    oCSettingsA oSettings;
+    for (const SCase& rCase : aCases)
+    {
+        std::vector<std::string> vsLog;
+        auto New = [&](const char* a_szName) {
+            auto* pRuntime = static_cast<oCHookedRuntime*>(oCreateRsRuntime(oCHookedRuntime::GetStaticMetaClass()));
+            pRuntime->m_pvsLog = &vsLog;
+            pRuntime->m_sName = a_szName;
+            pRuntime->ApplySettings(&oSettings);
+            return pRuntime;
+        };
+        auto pPool = std::make_unique<oCTRsRuntimePool<oCHookedRuntime>>();
+        oCHookedRuntime* pA = New("A");
+        oCHookedRuntime* pB = New("B");
+        oCHookedRuntime* pC = New("C");
+        pPool->AddRuntime(pA);
+        pPool->AddRuntime(pB);
+        pPool->AddRuntime(pC);
+        oCRsRuntimePool* pBase = pPool.get();
+        switch (rCase.m_eHook)
+        {
+            case eHook::Nothing:
+                break;
+            case eHook::DestroysB:
+                pA->m_fnOnCleared = [=] { pBase->DestroyRuntime(pB); };
+                break;
+            case eHook::AddsD:
+                pA->m_fnOnCleared = [&, pBase] { pBase->AddRuntime(New("D")); };
+                break;
+            case eHook::DestroysEveryOther:
+                pA->m_fnOnCleared = [=] {
+                    pBase->DestroyRuntime(pB);
+                    pBase->DestroyRuntime(pC);
+                };
+                break;
+        }
+        pPool.reset();
+        EXPECT_EQ(vsLog, rCase.m_vsCleared) << static_cast<int>(rCase.m_eHook);
+    }
 }
 
 TEST(oRsFramework, AGroupReadBackKeepsOnlyItsKindOfSettings)
