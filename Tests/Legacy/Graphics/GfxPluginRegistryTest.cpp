@@ -394,6 +394,38 @@ TEST_F(GfxExtensionChunkTest, WritesOneSubChunkPerSlotWithData)
     EXPECT_EQ(vExpected, oWrite.Take());
 }
 
+// Sizes that together pass what a chunk's length holds give no size (and the
+// write gives nothing), wherever the sum passes it; sizes that fit are summed.
+TEST_F(GfxExtensionChunkTest, ASumOfSizesThatWouldNotFitGivesNoSize)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        std::int32_t m_ai[3];
+        std::int32_t m_iSize;
+    };
+    const SCase aCases[] = {
+        {"the largest that fits", {INT32_MAX - 12, 0, 0}, INT32_MAX},
+        {"one byte over, alone", {INT32_MAX - 11, 0, 0}, GfxRegistryChunkSizeFailed},
+        {"two halves", {0x40000000, 0x40000000, 0}, GfxRegistryChunkSizeFailed},
+        {"three that wrap", {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFF0}, GfxRegistryChunkSizeFailed},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SetSlots(c.m_ai[0], c.m_ai[1], c.m_ai[2]);
+        GfxTakeError();
+        EXPECT_EQ(c.m_iSize, GfxRegistryGetChunkSize(&m_oRegistry, m_aObject));
+        if (c.m_iSize == GfxRegistryChunkSizeFailed)
+        {
+            EXPECT_EQ(E_GFX_WRITE, GfxTakeError().m_uCode);
+            GfxWriteStream oWrite;
+            EXPECT_EQ(nullptr, GfxRegistryWriteChunk(&m_oRegistry, oWrite.Get(), m_aObject));
+            EXPECT_TRUE(oWrite.Take().empty());
+        }
+    }
+}
+
 TEST_F(GfxExtensionChunkTest, ReadingSkipsUnknownIdsAndKeepsEachReaderInsideItsSubChunk)
 {
     SetSlots(2, 0, 4);
@@ -827,4 +859,34 @@ TEST(GfxPluginRegistry, StreamAndCopyCallbacksThatChangeTheEntriesOrTheObjectEnd
             EXPECT_EQ(!a.m_bEnds, bDone);
             EXPECT_EQ(vCalls, s_vGfxRegistryCalls);
         }
+}
+
+// A size callback that ends the object (its anchor given) or closes the
+// registry system gives no size, told apart from any sum: nothing more is
+// called; otherwise the entries present at the start are summed.
+TEST(GfxPluginRegistry, ASizeCallbackThatEndsTheObjectGivesNoSize)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        std::int32_t m_iSize;
+        std::vector<std::string> m_vCalls;
+    };
+    const std::vector<std::string> vAll = {"size 1", "size 2", "size 3"};
+    const SCase aCases[] = {
+        {"nothing", EGfxSlotAct::Nothing, 3 * (4 + 12), vAll},
+        {"registers another", EGfxSlotAct::RegistersAnother, 3 * (4 + 12), vAll},
+        {"destroys it", EGfxSlotAct::DestroysIt, GfxRegistryChunkSizeFailed,
+         {"size 1", "size 2", "destruct 3", "destruct 2", "destruct 1"}},
+        {"rebuilds it in its storage", EGfxSlotAct::RebuildsIt, GfxRegistryChunkSizeFailed, {"size 1", "size 2"}},
+        {"closes the system", EGfxSlotAct::ClosesTheSystem, GfxRegistryChunkSizeFailed, {"size 1", "size 2"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxSlotWalk oWalk(c.m_eAct, EGfxSlotWhere::Size);
+        EXPECT_EQ(c.m_iSize, GfxRegistryGetChunkSize(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()));
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+    }
 }

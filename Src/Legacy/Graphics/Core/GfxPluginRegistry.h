@@ -104,9 +104,14 @@ GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_p
 // with the object's anchor given, ends the object ends the write: null.
 [[nodiscard]] GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject,
                                                        const oCLifeAnchor* a_pLife = nullptr);
-// The payload the write gives; a size callback that closes the registry
-// system or ends the object ends the sum there.
-std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
+// What GfxRegistryGetChunkSize answers when it has no size to give.
+inline constexpr std::int32_t GfxRegistryChunkSizeFailed = -1;
+// The payload the write gives, over the entries present at the start, or
+// GfxRegistryChunkSizeFailed: a size callback closed the registry system or,
+// with the object's anchor given, ended the object (the sum stops there and
+// the caller touches nothing of the object), or the payload would not fit a
+// chunk's 32-bit length (E_GFX_WRITE). Callers fail on it.
+[[nodiscard]] std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
                                      const oCLifeAnchor* a_pLife = nullptr);
 // Finds the next extension chunk and hands each sub-chunk to the entry of its
 // id (others are skipped), then calls every always callback (of the entries
