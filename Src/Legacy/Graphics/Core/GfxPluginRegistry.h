@@ -113,6 +113,16 @@ inline constexpr std::int32_t GfxRegistryChunkSizeFailed = -1;
 // chunk's 32-bit length (E_GFX_WRITE). Callers fail on it.
 [[nodiscard]] std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
                                      const oCLifeAnchor* a_pLife = nullptr);
+// A chunk's length of a fixed part and an extension chunk's payload (the
+// size's answer above): 0, no length, when that answer is no size or the
+// length would not fit 32 bits.
+[[nodiscard]] constexpr std::uint32_t GfxChunkLengthWithExtensions(std::uint64_t a_uFixed, std::int32_t a_iExtensions)
+{
+    if (a_iExtensions < 0)
+        return 0;
+    const std::uint64_t uLength = a_uFixed + std::uint64_t(a_iExtensions);
+    return uLength > UINT32_MAX ? 0 : std::uint32_t(uLength);
+}
 // Finds the next extension chunk and hands each sub-chunk to the entry of its
 // id (others are skipped), then calls every always callback (of the entries
 // present when they start). A sub-chunk longer than what is left of the
