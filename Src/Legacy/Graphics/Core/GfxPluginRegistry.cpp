@@ -21,6 +21,29 @@ GfxPluginRegistry** s_ppGfxRegistries = nullptr;
 std::uint32_t s_uGfxRegistryCount = 0;
 // Ends when the registry system closes: every entry is freed then.
 oCLifeAnchor s_oGfxPluginEntries;
+// The stream walks under way (read, write, size), and the stream's own mark.
+std::int32_t s_iGfxStreamWalks = 0;
+class CGfxStreamWalkMark
+{
+public:
+    explicit CGfxStreamWalkMark(GfxStream* a_pStream) : m_pStream(a_pStream)
+    {
+        ++s_iGfxStreamWalks;
+        if (m_pStream)
+            ++m_pStream->m_iWalks;
+    }
+    ~CGfxStreamWalkMark()
+    {
+        --s_iGfxStreamWalks;
+        if (m_pStream)
+            --m_pStream->m_iWalks;
+    }
+    CGfxStreamWalkMark(const CGfxStreamWalkMark&) = delete;
+    CGfxStreamWalkMark& operator=(const CGfxStreamWalkMark&) = delete;
+
+private:
+    GfxStream* m_pStream;
+};
 
 void* GfxPluginDefaultConstruct(void* a_pObject, std::int32_t, std::int32_t)
 {
@@ -234,6 +257,7 @@ std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const
     // The entries present at the start; a size callback that closes the
     // registry system or ends the object ends the walk: no size then. The sum
     // is kept in 64 bits and refused once it passes what the answer holds.
+    const CGfxStreamWalkMark oWalk(nullptr);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
@@ -266,6 +290,7 @@ GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStre
 {
     // The entries present at the start, first first; a callback that closes
     // the registry system or ends the object ends the write: null.
+    const CGfxStreamWalkMark oWalk(a_pStream);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
@@ -305,6 +330,7 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
     // registers), then their always callbacks, first first. A callback that
     // closes the registry system or ends the object ends the read: null.
     GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
+    const CGfxStreamWalkMark oWalk(a_pStream);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
@@ -362,6 +388,11 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
             break;
     }
     return a_pRegistry;
+}
+
+bool GfxRegistryStreamWalkRunning()
+{
+    return s_iGfxStreamWalks > 0;
 }
 
 int GfxRegistrySkipChunk(GfxStream* a_pStream)

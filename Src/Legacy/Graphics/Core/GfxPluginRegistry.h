@@ -133,6 +133,11 @@ inline constexpr std::int32_t GfxRegistryChunkSizeFailed = -1;
 // object before it frees it.
 [[nodiscard]] GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject,
                                                       const oCLifeAnchor* a_pLife = nullptr);
+// True while a read, write or size walk of an extension chunk runs: its
+// callbacks may not stop the engine (GfxEngineStop refuses), whose stream
+// module holds the stream; nor close the stream walked (GfxStreamClose
+// refuses it while its walk runs).
+[[nodiscard]] bool GfxRegistryStreamWalkRunning();
 // Finds the next extension chunk and skips it whole; non-zero on success.
 int GfxRegistrySkipChunk(GfxStream* a_pStream);
 GfxPluginRegistry* GfxRegistryInvokeRights(GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, void* a_pObject,
