@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1672,5 +1673,166 @@ TEST(GfxStreamSizeEnding, ASizeCallbackThatDestroysTheObjectEndsTheWrite)
         s_bGfxEndingSizeDestroys = false;
         EXPECT_FALSE(bWritten);
         EXPECT_EQ(s_iGfxEndingSizeDestroyed, 1);
+    }
+}
+
+namespace
+{
+// A model's lights sized and written while an extension callback of the
+// first light changes the others: it acts once, at the first call of its
+// phase.
+enum class EGfxMemberWriteAct
+{
+    Nothing,
+    RemovesTheNext,
+    AddsOne,
+    RebuildsTheNext, // destroys the next, creates another (it may take its storage) and adds it
+    DestroysTheNext,
+};
+struct SGfxMemberWriteProbe
+{
+    EGfxMemberWriteAct m_eAct = EGfxMemberWriteAct::Nothing;
+    bool m_bInWrite = false; // acts in the write callback, else in the size callback
+    bool m_bArmed = false;
+    GfxModel* m_pModel = nullptr;
+    std::vector<GfxLight*> m_vpLights; // list order at the start
+    GfxLight* m_pRemoved = nullptr;    // the light taken out (the test destroys it)
+};
+SGfxMemberWriteProbe* g_pGfxMemberWriteProbe = nullptr;
+constexpr std::uint32_t GfxMemberWriteId = 0xE6;
+
+void GfxMemberWriteAct()
+{
+    SGfxMemberWriteProbe* p = g_pGfxMemberWriteProbe;
+    if (!p || !std::exchange(p->m_bArmed, false))
+        return;
+    GfxLight* pNext = p->m_vpLights[1];
+    GfxFrame* pFrame = GfxModelGetFrame(p->m_pModel);
+    const auto AddNew = [&] {
+        GfxLight* pNew = GfxLightCreate(2);
+        ASSERT_NE(pNew, nullptr);
+        GfxLightSetFrame(pNew, pFrame);
+        GfxModelAddLight(p->m_pModel, pNew);
+    };
+    switch (p->m_eAct)
+    {
+    case EGfxMemberWriteAct::Nothing: break;
+    case EGfxMemberWriteAct::RemovesTheNext:
+        GfxModelRemoveLight(p->m_pModel, pNext);
+        p->m_pRemoved = pNext;
+        break;
+    case EGfxMemberWriteAct::AddsOne: AddNew(); break;
+    case EGfxMemberWriteAct::RebuildsTheNext:
+        GfxLightDestroy(pNext);
+        AddNew();
+        break;
+    case EGfxMemberWriteAct::DestroysTheNext: GfxLightDestroy(pNext); break;
+    }
+}
+
+std::int32_t GfxMemberWriteSize(const void*, std::int32_t, std::int32_t)
+{
+    if (g_pGfxMemberWriteProbe && !g_pGfxMemberWriteProbe->m_bInWrite)
+        GfxMemberWriteAct();
+    return 4;
+}
+
+GfxStream* GfxMemberWriteWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    if (g_pGfxMemberWriteProbe && g_pGfxMemberWriteProbe->m_bInWrite)
+        GfxMemberWriteAct();
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+GfxStream* GfxMemberWriteRead(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    std::uint32_t uWord = 0;
+    return GfxStreamRead(a_pStream, &uWord, 4) == 4 ? a_pStream : nullptr;
+}
+
+int GfxMemberWriteAttach()
+{
+    return GfxWorldLibraryAttach() && GfxLightRegisterExtension(4, GfxMemberWriteId, nullptr, nullptr, nullptr) >= 0
+           && GfxLightSetStreamCallbacks(GfxMemberWriteId, &GfxMemberWriteRead, &GfxMemberWriteWrite, &GfxMemberWriteSize) >= 0;
+}
+
+GfxLight* GfxMemberWriteCollect(GfxLight* a_pLight, void* a_pData)
+{
+    static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
+    return a_pLight;
+}
+} // namespace
+
+// A callback of the model's write that changes the model's other members:
+// the counts written are the members sized and the members written follow
+// them, or the write fails. A member linked during the members' write waits
+// for the next write; one that leaves before its turn, or any change between
+// the sizing and the members' write, fails it.
+TEST(GfxModelWriteMembers, ACallbackThatChangesTheOtherMembersNeverWritesCountsThatLie)
+{
+    GfxStartedEngine oEngine(&GfxMemberWriteAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxMemberWriteAct m_eAct;
+        bool m_bInWrite;
+        bool m_bWritten;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxMemberWriteAct::Nothing, false, true},
+        {"size: removes the next", EGfxMemberWriteAct::RemovesTheNext, false, false},
+        {"size: adds one", EGfxMemberWriteAct::AddsOne, false, false},
+        {"size: rebuilds the next", EGfxMemberWriteAct::RebuildsTheNext, false, false},
+        {"size: destroys the next", EGfxMemberWriteAct::DestroysTheNext, false, false},
+        {"write: removes the next", EGfxMemberWriteAct::RemovesTheNext, true, false},
+        {"write: adds one", EGfxMemberWriteAct::AddsOne, true, true},
+        {"write: rebuilds the next", EGfxMemberWriteAct::RebuildsTheNext, true, false},
+        {"write: destroys the next", EGfxMemberWriteAct::DestroysTheNext, true, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        SGfxMemberWriteProbe oProbe;
+        oProbe.m_eAct = c.m_eAct;
+        oProbe.m_bInWrite = c.m_bInWrite;
+        oProbe.m_pModel = AtomicTestReadModel(oGfxSampleModel());
+        ASSERT_NE(oProbe.m_pModel, nullptr);
+        for (int i = 0; i < 3; ++i)
+        {
+            GfxLight* pLight = GfxLightCreate(2);
+            ASSERT_NE(pLight, nullptr);
+            GfxLightSetFrame(pLight, GfxModelGetFrame(oProbe.m_pModel));
+            GfxModelAddLight(oProbe.m_pModel, pLight);
+        }
+        ASSERT_EQ(oProbe.m_pModel, GfxModelForAllLights(oProbe.m_pModel, &GfxMemberWriteCollect, &oProbe.m_vpLights));
+        ASSERT_EQ(oProbe.m_vpLights.size(), 3u);
+        oProbe.m_bArmed = true;
+        g_pGfxMemberWriteProbe = &oProbe;
+        GfxWriteStream oOut;
+        const bool bWritten = GfxModelStreamWrite(oProbe.m_pModel, oOut.Get()) != nullptr;
+        g_pGfxMemberWriteProbe = nullptr;
+        EXPECT_FALSE(oProbe.m_bArmed);
+        EXPECT_EQ(bWritten, c.m_bWritten);
+        GfxTakeError();
+        if (bWritten)
+        {
+            // What was written reads back whole: the lights it counts.
+            GfxModel* pRead = AtomicTestReadModel(oOut.Take());
+            EXPECT_NE(pRead, nullptr);
+            EXPECT_EQ(pRead ? GfxModelCountLights(pRead) : -1, 3);
+            GfxModelDestroy(pRead);
+        }
+        // A written model still writes whole, with what it holds now.
+        GfxWriteStream oAgain;
+        EXPECT_NE(GfxModelStreamWrite(oProbe.m_pModel, oAgain.Get()), nullptr);
+        GfxModel* pAgain = AtomicTestReadModel(oAgain.Take());
+        EXPECT_NE(pAgain, nullptr);
+        EXPECT_EQ(pAgain ? GfxModelCountLights(pAgain) : -1, GfxModelCountLights(oProbe.m_pModel));
+        GfxModelDestroy(pAgain);
+        GfxModelDestroy(oProbe.m_pModel);
+        if (oProbe.m_pRemoved)
+            GfxLightDestroy(oProbe.m_pRemoved);
     }
 }
