@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -56,6 +57,7 @@ struct GfxCloneDictionary
     std::uint32_t m_uCount;
     GfxCloneElement* m_pElements;
     std::int32_t* m_piListPositions; // per element: its entry in its render list
+    oCLifeAnchor m_oLife;             // ends when the dictionary is destroyed
 };
 
 GfxCloneDictionary* GfxCloneDictionaryCreate(std::uint32_t a_uCount);
