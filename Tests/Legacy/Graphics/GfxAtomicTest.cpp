@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1317,8 +1318,22 @@ GfxStream* GfxEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_
     return GfxStreamWrite(a_pStream, &uWord, 4);
 }
 
-std::int32_t GfxEndingSize(const void*, std::int32_t, std::int32_t)
+// The size callback can destroy the object it sizes instead (its call of the
+// kind counted).
+bool s_bGfxEndingSizeDestroys = false;
+int s_iGfxEndingSizes = 0;
+int s_iGfxEndingSizeDestroyed = 0;
+
+void GfxEndingDestroy(EGfxEndingKind a_eKind, void* a_pObject);
+
+template <EGfxEndingKind Kind>
+std::int32_t GfxEndingSize(const void* a_pObject, std::int32_t, std::int32_t)
 {
+    if (s_bGfxEndingSizeDestroys && Kind == s_eGfxEndingTarget && ++s_iGfxEndingSizes == s_iGfxEndingAt)
+    {
+        ++s_iGfxEndingSizeDestroyed;
+        GfxEndingDestroy(Kind, const_cast<void*>(a_pObject));
+    }
     return 4;
 }
 
@@ -1331,57 +1346,54 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
     if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
         return nullptr;
     if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget && s_iGfxEndingReads == s_iGfxEndingAt)
-    {
-        if constexpr (Kind == EGfxEndingKind::Atomic)
-            GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Geometry)
-            GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Material)
-            GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Frame)
-            GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Light)
-            GfxLightDestroy(static_cast<GfxLight*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Camera)
-            GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Dictionary)
-            GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Model)
-            GfxModelDestroy(static_cast<GfxModel*>(a_pObject));
-        else
-            GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject));
-    }
+        GfxEndingDestroy(Kind, a_pObject);
     return a_pStream; // the read itself went well
+}
+
+void GfxEndingDestroy(EGfxEndingKind a_eKind, void* a_pObject)
+{
+    switch (a_eKind)
+    {
+    case EGfxEndingKind::Atomic: GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject)); break;
+    case EGfxEndingKind::Geometry: GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject)); break;
+    case EGfxEndingKind::Material: GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject)); break;
+    case EGfxEndingKind::Frame: GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject)); break;
+    case EGfxEndingKind::Light: GfxLightDestroy(static_cast<GfxLight*>(a_pObject)); break;
+    case EGfxEndingKind::Camera: GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject)); break;
+    case EGfxEndingKind::Dictionary: GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject)); break;
+    case EGfxEndingKind::Model: GfxModelDestroy(static_cast<GfxModel*>(a_pObject)); break;
+    case EGfxEndingKind::World: GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject)); break;
+    }
 }
 
 int GfxEndingAttach()
 {
     return GfxWorldLibraryAttach() && GfxAtomicRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Atomic>) >= 0
            && GfxGeometryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Geometry>)
                   >= 0
            && GfxMaterialRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Material>)
                   >= 0
            && GfxFrameRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Frame>) >= 0
            && GfxLightRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Light>) >= 0
            && GfxCameraRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxCameraSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Camera>, &GfxEndingWrite,
-                                                   &GfxEndingSize)
+                                                   &GfxEndingSize<EGfxEndingKind::Camera>)
                   >= 0
            && GfxTexDictionaryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxTexDictionarySetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Dictionary>, &GfxEndingWrite,
-                                                          &GfxEndingSize)
+                                                          &GfxEndingSize<EGfxEndingKind::Dictionary>)
                   >= 0
            && GfxModelRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxRegistrySetStreamCallbacks(&g_oGfxModelRegistry, GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Model>, &GfxEndingWrite,
-                                            &GfxEndingSize)
+                                            &GfxEndingSize<EGfxEndingKind::Model>)
                   >= 0
            && GfxWorldRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::World>)
                   >= 0;
 }
 } // namespace
@@ -1542,4 +1554,285 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
             EXPECT_EQ(bDestroys ? rCase.m_iAt : rCase.m_iReads, s_iGfxEndingReads);
         }
     s_bGfxEndingDestroys = false;
+}
+
+// A size callback that destroys the object it sizes ends the write: the
+// write answers null and touches nothing of the object after (ASan sees it);
+// the object is destroyed once, by the callback.
+TEST(GfxStreamSizeEnding, ASizeCallbackThatDestroysTheObjectEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxEndingAttach);
+    ASSERT_TRUE(oEngine.Started());
+    s_bGfxEndingDestroys = false;
+    s_bGfxEndingSizeDestroys = false;
+    const std::vector<std::uint8_t> vAtomic = oGfxSampleAtomic();
+    const auto ReadAtomic = [&vAtomic] {
+        GfxReadStream oIn(vAtomic);
+        EXPECT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        return GfxAtomicStreamReadAlone(oIn.Get());
+    };
+    std::vector<std::uint8_t> vGeometry;
+    {
+        GfxAtomic* pAtomic = ReadAtomic();
+        ASSERT_NE(pAtomic, nullptr);
+        GfxWriteStream oOut;
+        ASSERT_NE(nullptr, GfxGeometryStreamWrite(pAtomic->m_pGeometry, oOut.Get()));
+        vGeometry = oOut.Take();
+        GfxAtomicDestroy(pAtomic);
+    }
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxEndingKind m_eKind;
+        int m_iAt; // the size call of the kind that destroys
+    };
+    const SCase aCases[] = {
+        {"atomic", EGfxEndingKind::Atomic, 1},
+        {"geometry", EGfxEndingKind::Geometry, 1},
+        {"frame list's root", EGfxEndingKind::Frame, 1},
+        {"frame list's child", EGfxEndingKind::Frame, 2},
+        {"light", EGfxEndingKind::Light, 1},
+        {"camera", EGfxEndingKind::Camera, 1},
+        {"model", EGfxEndingKind::Model, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        s_eGfxEndingTarget = c.m_eKind;
+        s_iGfxEndingAt = c.m_iAt;
+        s_iGfxEndingSizes = 0;
+        s_iGfxEndingSizeDestroyed = 0;
+        GfxWriteStream oOut;
+        bool bWritten = true;
+        switch (c.m_eKind)
+        {
+        case EGfxEndingKind::Atomic:
+        {
+            GfxAtomic* pAtomic = ReadAtomic();
+            ASSERT_NE(pAtomic, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxAtomicStreamWriteAlone(pAtomic, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Geometry:
+        {
+            GfxReadStream oIn(vGeometry);
+            ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkGeometry, nullptr, nullptr));
+            VoRovorive* pGeometry = GfxGeometryStreamRead(oIn.Get());
+            ASSERT_NE(pGeometry, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxGeometryStreamWrite(pGeometry, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Frame:
+        {
+            // A root with two children; the one destroyed leaves the others.
+            GfxFrame* pRoot = GfxFrameCreate();
+            ASSERT_NE(pRoot, nullptr);
+            GfxFrame* apChildren[2] = {GfxFrameCreate(), GfxFrameCreate()};
+            for (GfxFrame* pChild : apChildren)
+                ASSERT_NE(nullptr, GfxFrameAddChild(pRoot, pChild));
+            GfxFrameList oList{};
+            ASSERT_NE(nullptr, GfxFrameListBuild(&oList, pRoot));
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxFrameListStreamWrite(&oList, oOut.Get()) != nullptr;
+            s_bGfxEndingSizeDestroys = false;
+            GfxFrameListDeinit(&oList);
+            if (c.m_iAt == 1) // the root went: its children are roots
+                for (GfxFrame* pChild : apChildren)
+                    GfxFrameDestroyHierarchy(pChild);
+            else
+                GfxFrameDestroyHierarchy(pRoot);
+            break;
+        }
+        case EGfxEndingKind::Light:
+        {
+            GfxLight* pLight = GfxLightCreate(2);
+            ASSERT_NE(pLight, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxLightStreamWrite(pLight, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Camera:
+        {
+            GfxCamera* pCamera = GfxCameraCreate();
+            ASSERT_NE(pCamera, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxCameraStreamWrite(pCamera, oOut.Get()) != nullptr;
+            break;
+        }
+        default:
+        {
+            GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
+            ASSERT_NE(pModel, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxModelStreamWrite(pModel, oOut.Get()) != nullptr;
+            break;
+        }
+        }
+        s_bGfxEndingSizeDestroys = false;
+        EXPECT_FALSE(bWritten);
+        EXPECT_EQ(s_iGfxEndingSizeDestroyed, 1);
+    }
+}
+
+namespace
+{
+// A model's lights sized and written while an extension callback of the
+// first light changes the others: it acts once, at the first call of its
+// phase.
+enum class EGfxMemberWriteAct
+{
+    Nothing,
+    RemovesTheNext,
+    AddsOne,
+    RebuildsTheNext, // destroys the next, creates another (it may take its storage) and adds it
+    DestroysTheNext,
+};
+struct SGfxMemberWriteProbe
+{
+    EGfxMemberWriteAct m_eAct = EGfxMemberWriteAct::Nothing;
+    bool m_bInWrite = false; // acts in the write callback, else in the size callback
+    bool m_bArmed = false;
+    GfxModel* m_pModel = nullptr;
+    std::vector<GfxLight*> m_vpLights; // list order at the start
+    GfxLight* m_pRemoved = nullptr;    // the light taken out (the test destroys it)
+};
+SGfxMemberWriteProbe* g_pGfxMemberWriteProbe = nullptr;
+constexpr std::uint32_t GfxMemberWriteId = 0xE6;
+
+void GfxMemberWriteAct()
+{
+    SGfxMemberWriteProbe* p = g_pGfxMemberWriteProbe;
+    if (!p || !std::exchange(p->m_bArmed, false))
+        return;
+    GfxLight* pNext = p->m_vpLights[1];
+    GfxFrame* pFrame = GfxModelGetFrame(p->m_pModel);
+    const auto AddNew = [&] {
+        GfxLight* pNew = GfxLightCreate(2);
+        ASSERT_NE(pNew, nullptr);
+        GfxLightSetFrame(pNew, pFrame);
+        GfxModelAddLight(p->m_pModel, pNew);
+    };
+    switch (p->m_eAct)
+    {
+    case EGfxMemberWriteAct::Nothing: break;
+    case EGfxMemberWriteAct::RemovesTheNext:
+        GfxModelRemoveLight(p->m_pModel, pNext);
+        p->m_pRemoved = pNext;
+        break;
+    case EGfxMemberWriteAct::AddsOne: AddNew(); break;
+    case EGfxMemberWriteAct::RebuildsTheNext:
+        GfxLightDestroy(pNext);
+        AddNew();
+        break;
+    case EGfxMemberWriteAct::DestroysTheNext: GfxLightDestroy(pNext); break;
+    }
+}
+
+std::int32_t GfxMemberWriteSize(const void*, std::int32_t, std::int32_t)
+{
+    if (g_pGfxMemberWriteProbe && !g_pGfxMemberWriteProbe->m_bInWrite)
+        GfxMemberWriteAct();
+    return 4;
+}
+
+GfxStream* GfxMemberWriteWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    if (g_pGfxMemberWriteProbe && g_pGfxMemberWriteProbe->m_bInWrite)
+        GfxMemberWriteAct();
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+GfxStream* GfxMemberWriteRead(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    std::uint32_t uWord = 0;
+    return GfxStreamRead(a_pStream, &uWord, 4) == 4 ? a_pStream : nullptr;
+}
+
+int GfxMemberWriteAttach()
+{
+    return GfxWorldLibraryAttach() && GfxLightRegisterExtension(4, GfxMemberWriteId, nullptr, nullptr, nullptr) >= 0
+           && GfxLightSetStreamCallbacks(GfxMemberWriteId, &GfxMemberWriteRead, &GfxMemberWriteWrite, &GfxMemberWriteSize) >= 0;
+}
+
+GfxLight* GfxMemberWriteCollect(GfxLight* a_pLight, void* a_pData)
+{
+    static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
+    return a_pLight;
+}
+} // namespace
+
+// A callback of the model's write that changes the model's other members:
+// the counts written are the members sized and the members written follow
+// them, or the write fails. A member linked during the members' write waits
+// for the next write; one that leaves before its turn, or any change between
+// the sizing and the members' write, fails it.
+TEST(GfxModelWriteMembers, ACallbackThatChangesTheOtherMembersNeverWritesCountsThatLie)
+{
+    GfxStartedEngine oEngine(&GfxMemberWriteAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxMemberWriteAct m_eAct;
+        bool m_bInWrite;
+        bool m_bWritten;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxMemberWriteAct::Nothing, false, true},
+        {"size: removes the next", EGfxMemberWriteAct::RemovesTheNext, false, false},
+        {"size: adds one", EGfxMemberWriteAct::AddsOne, false, false},
+        {"size: rebuilds the next", EGfxMemberWriteAct::RebuildsTheNext, false, false},
+        {"size: destroys the next", EGfxMemberWriteAct::DestroysTheNext, false, false},
+        {"write: removes the next", EGfxMemberWriteAct::RemovesTheNext, true, false},
+        {"write: adds one", EGfxMemberWriteAct::AddsOne, true, true},
+        {"write: rebuilds the next", EGfxMemberWriteAct::RebuildsTheNext, true, false},
+        {"write: destroys the next", EGfxMemberWriteAct::DestroysTheNext, true, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        SGfxMemberWriteProbe oProbe;
+        oProbe.m_eAct = c.m_eAct;
+        oProbe.m_bInWrite = c.m_bInWrite;
+        oProbe.m_pModel = AtomicTestReadModel(oGfxSampleModel());
+        ASSERT_NE(oProbe.m_pModel, nullptr);
+        for (int i = 0; i < 3; ++i)
+        {
+            GfxLight* pLight = GfxLightCreate(2);
+            ASSERT_NE(pLight, nullptr);
+            GfxLightSetFrame(pLight, GfxModelGetFrame(oProbe.m_pModel));
+            GfxModelAddLight(oProbe.m_pModel, pLight);
+        }
+        ASSERT_EQ(oProbe.m_pModel, GfxModelForAllLights(oProbe.m_pModel, &GfxMemberWriteCollect, &oProbe.m_vpLights));
+        ASSERT_EQ(oProbe.m_vpLights.size(), 3u);
+        oProbe.m_bArmed = true;
+        g_pGfxMemberWriteProbe = &oProbe;
+        GfxWriteStream oOut;
+        const bool bWritten = GfxModelStreamWrite(oProbe.m_pModel, oOut.Get()) != nullptr;
+        g_pGfxMemberWriteProbe = nullptr;
+        EXPECT_FALSE(oProbe.m_bArmed);
+        EXPECT_EQ(bWritten, c.m_bWritten);
+        GfxTakeError();
+        if (bWritten)
+        {
+            // What was written reads back whole: the lights it counts.
+            GfxModel* pRead = AtomicTestReadModel(oOut.Take());
+            EXPECT_NE(pRead, nullptr);
+            EXPECT_EQ(pRead ? GfxModelCountLights(pRead) : -1, 3);
+            GfxModelDestroy(pRead);
+        }
+        // A written model still writes whole, with what it holds now.
+        GfxWriteStream oAgain;
+        EXPECT_NE(GfxModelStreamWrite(oProbe.m_pModel, oAgain.Get()), nullptr);
+        GfxModel* pAgain = AtomicTestReadModel(oAgain.Take());
+        EXPECT_NE(pAgain, nullptr);
+        EXPECT_EQ(pAgain ? GfxModelCountLights(pAgain) : -1, GfxModelCountLights(oProbe.m_pModel));
+        GfxModelDestroy(pAgain);
+        GfxModelDestroy(oProbe.m_pModel);
+        if (oProbe.m_pRemoved)
+            GfxLightDestroy(oProbe.m_pRemoved);
+    }
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -624,4 +625,150 @@ TEST_F(GfxCloneTest, NodeElementsFollowTheirNodeAndDrawingIsBracketed)
     EXPECT_EQ(pAtomic->m_pPipeline, GfxCloneGetLastPipeline());
     GfxCloneSetDestroy(pSet); // destroys the member's frames and skeleton
     GfxCloneDictionaryDestroy(pDictionary);
+}
+
+namespace
+{
+// A dictionary of three elements, an atomic copy in slot 0 of each, sized or
+// written while an extension callback of its atomics changes what it holds:
+// it acts once, at the first call of its phase.
+enum class ECloneHeldAct
+{
+    Nothing,
+    ClearsTheNext,       // clears element 1's slot (its copy destroyed)
+    FillsOne,            // stores a copy in slot 1 of element 2
+    RebuildsTheNext,     // stores a new copy in element 1's slot (it may take the old one's storage)
+    DestroysTheDictionary,
+};
+struct SCloneHeldProbe
+{
+    ECloneHeldAct m_eAct = ECloneHeldAct::Nothing;
+    bool m_bInWrite = false; // acts in the write callback, else in the size callback
+    bool m_bArmed = false;
+    GfxCloneDictionary* m_pDictionary = nullptr;
+    GfxAtomic* m_pSource = nullptr;
+};
+SCloneHeldProbe* g_pCloneHeldProbe = nullptr;
+constexpr std::uint32_t CloneHeldId = 0xE7;
+
+void CloneHeldAct()
+{
+    SCloneHeldProbe* p = g_pCloneHeldProbe;
+    if (!p || !std::exchange(p->m_bArmed, false))
+        return;
+    switch (p->m_eAct)
+    {
+    case ECloneHeldAct::Nothing: break;
+    case ECloneHeldAct::ClearsTheNext: GfxCloneElementClearSlot(&p->m_pDictionary->m_pElements[1], 0); break;
+    case ECloneHeldAct::FillsOne: EXPECT_NE(GfxCloneElementSetAtomic(p->m_pDictionary, p->m_pSource, 0, 1, 2), nullptr); break;
+    case ECloneHeldAct::RebuildsTheNext:
+        EXPECT_NE(GfxCloneElementSetAtomic(p->m_pDictionary, p->m_pSource, 0, 0, 1), nullptr);
+        break;
+    case ECloneHeldAct::DestroysTheDictionary:
+        GfxCloneDictionaryDestroy(std::exchange(p->m_pDictionary, nullptr));
+        break;
+    }
+}
+
+std::int32_t CloneHeldSize(const void*, std::int32_t, std::int32_t)
+{
+    if (g_pCloneHeldProbe && !g_pCloneHeldProbe->m_bInWrite)
+        CloneHeldAct();
+    return 4;
+}
+
+GfxStream* CloneHeldWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    if (g_pCloneHeldProbe && g_pCloneHeldProbe->m_bInWrite)
+        CloneHeldAct();
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+GfxStream* CloneHeldRead(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    std::uint32_t uWord = 0;
+    return GfxStreamRead(a_pStream, &uWord, 4) == 4 ? a_pStream : nullptr;
+}
+
+int CloneHeldAttach()
+{
+    return CloneTestAttach() && GfxAtomicRegisterExtension(4, CloneHeldId, nullptr, nullptr, nullptr) >= 0
+           && GfxAtomicSetStreamCallbacks(CloneHeldId, &CloneHeldRead, &CloneHeldWrite, &CloneHeldSize) >= 0;
+}
+
+std::int32_t CloneHeldCount(const GfxCloneDictionary* a_pDictionary)
+{
+    std::int32_t iCount = 0;
+    for (std::uint32_t e = 0; e < GfxCloneDictionaryGetCount(a_pDictionary); ++e)
+        iCount += GfxCloneElementCountAtomics(&a_pDictionary->m_pElements[e]);
+    return iCount;
+}
+} // namespace
+
+// A callback of a dictionary's size or write that changes the atomics it
+// holds or destroys it: the size is none and the write fails, nothing of a
+// destroyed dictionary touched after, so no chunk is answered as written whose
+// slot masks lie about the atomics that follow.
+TEST(GfxCloneDictionaryWalk, ACallbackThatChangesTheAtomicsHeldFailsTheSizeAndTheWrite)
+{
+    GfxStartedEngine oEngine{&CloneHeldAttach};
+    ASSERT_TRUE(oEngine.Started());
+    const std::pair<const char*, ECloneHeldAct> aActs[] = {
+        {"nothing", ECloneHeldAct::Nothing},
+        {"clears the next", ECloneHeldAct::ClearsTheNext},
+        {"fills one", ECloneHeldAct::FillsOne},
+        {"rebuilds the next", ECloneHeldAct::RebuildsTheNext},
+        {"destroys the dictionary", ECloneHeldAct::DestroysTheDictionary},
+    };
+    enum class EPhase
+    {
+        Size,
+        WriteSizing,
+        Write
+    };
+    const std::pair<const char*, EPhase> aPhases[] = {
+        {"size", EPhase::Size}, {"write, in its sizing", EPhase::WriteSizing}, {"write", EPhase::Write}};
+    for (const auto& [pszPhase, ePhase] : aPhases)
+        for (const auto& [pszAct, eAct] : aActs)
+        {
+            SCOPED_TRACE(std::string(pszPhase) + ": " + pszAct);
+            SCloneTestAtomic oSource;
+            SCloneHeldProbe oProbe;
+            oProbe.m_eAct = eAct;
+            oProbe.m_bInWrite = ePhase == EPhase::Write;
+            oProbe.m_pSource = oSource.m_pAtomic;
+            oProbe.m_pDictionary = GfxCloneDictionaryCreate(3);
+            ASSERT_NE(oProbe.m_pDictionary, nullptr);
+            for (std::int32_t e = 0; e < 3; ++e)
+                ASSERT_NE(GfxCloneElementSetAtomic(oProbe.m_pDictionary, oSource.m_pAtomic, 0, 0, e), nullptr);
+            oProbe.m_bArmed = true;
+            g_pCloneHeldProbe = &oProbe;
+            GfxWriteStream oOut;
+            bool bDone = false;
+            if (ePhase == EPhase::Size)
+                bDone = GfxCloneDictionaryStreamSize(oProbe.m_pDictionary) != 0;
+            else
+                bDone = GfxCloneDictionaryStreamWrite(oProbe.m_pDictionary, oOut.Get()) != nullptr;
+            g_pCloneHeldProbe = nullptr;
+            GfxTakeError();
+            EXPECT_FALSE(oProbe.m_bArmed);
+            EXPECT_EQ(bDone, eAct == ECloneHeldAct::Nothing);
+            if (bDone && ePhase != EPhase::Size)
+            {
+                GfxCloneDictionary* pRead = CloneTestRead(oOut.Take(), GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead);
+                EXPECT_NE(pRead, nullptr);
+                EXPECT_EQ(pRead ? CloneHeldCount(pRead) : -1, 3);
+                GfxCloneDictionaryDestroy(pRead);
+            }
+            if (!oProbe.m_pDictionary)
+                continue;
+            // What the dictionary holds now writes whole.
+            const std::vector<std::uint8_t> vAgain = CloneTestWritten(oProbe.m_pDictionary);
+            GfxCloneDictionary* pAgain = CloneTestRead(vAgain, GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead);
+            EXPECT_NE(pAgain, nullptr);
+            EXPECT_EQ(pAgain ? CloneHeldCount(pAgain) : -1, CloneHeldCount(oProbe.m_pDictionary));
+            GfxCloneDictionaryDestroy(pAgain);
+            GfxCloneDictionaryDestroy(oProbe.m_pDictionary);
+        }
 }

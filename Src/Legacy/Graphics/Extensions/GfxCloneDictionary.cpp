@@ -6,8 +6,11 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -39,20 +42,105 @@ void GfxCloneDropFrame(GfxAtomic* a_pAtomic)
 
 std::uint32_t GfxCloneAtomicChunkSize(const GfxAtomic* a_pAtomic)
 {
-    return 12 + GfxAtomicStreamGetSize(a_pAtomic, false);
+    const std::uint32_t uAtomic = GfxAtomicStreamGetSize(a_pAtomic, false);
+    return uAtomic && uAtomic <= UINT32_MAX - 12 ? 12 + uAtomic : 0; // 0: no size
 }
 
+// The atomics a dictionary holds when a size or write of it begins, walked
+// while their size and write callbacks run: each is guarded, and so is the
+// dictionary (a_rAlive sized by GfxCloneHeldCount, a_rDictionary on the
+// dictionary's life, both the caller's). Before an atomic is visited, Holds() tells that the dictionary
+// stands, the atomic stands and its slot still holds it; after the walk,
+// Unchanged() that the slots hold just what they held at the start (none
+// cleared, destroyed, replaced or filled since). Either failing means the
+// size or the slot masks worked out at the start no longer describe the
+// dictionary.
+class CGfxCloneHeld
+{
+public:
+    CGfxCloneHeld(const GfxCloneDictionary* a_pDictionary, oCLifeGuardArray& a_rAlive, const oCLifeGuard& a_rDictionary)
+        : m_pDictionary(a_pDictionary), m_uCount(a_rAlive.Count()), m_oAlive(a_rAlive),
+          m_pAtomics(m_uCount ? new const GfxAtomic*[m_uCount] : nullptr), m_oDictionary(a_rDictionary)
+    {
+        std::uint32_t u = 0;
+        for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+            for (const GfxAtomic* pAtomic : a_pDictionary->m_pElements[e].m_apAtomics)
+                if (pAtomic && u < m_uCount)
+                {
+                    m_oAlive.Guard(u, pAtomic->m_oLife);
+                    m_pAtomics[u++] = pAtomic;
+                }
+    }
+    [[nodiscard]] bool DictionaryAlive() const { return m_oDictionary.IsAlive(); }
+    // Atomic a_uIndex (in element then slot order) of the start.
+    [[nodiscard]] bool Holds(std::uint32_t a_uIndex, std::uint32_t a_uElement, std::int32_t a_iSlot) const
+    {
+        return m_oDictionary.IsAlive() && a_uIndex < m_uCount && m_oAlive.IsAlive(a_uIndex)
+               && m_pDictionary->m_pElements[a_uElement].m_apAtomics[a_iSlot] == m_pAtomics[a_uIndex];
+    }
+    [[nodiscard]] bool Unchanged() const
+    {
+        if (!m_oDictionary.IsAlive())
+            return false;
+        std::uint32_t u = 0;
+        for (std::uint32_t e = 0; e < m_pDictionary->m_uCount; ++e)
+            for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
+                if (m_pDictionary->m_pElements[e].m_apAtomics[s])
+                {
+                    if (!Holds(u, e, s))
+                        return false;
+                    ++u;
+                }
+        return u == m_uCount;
+    }
+
+    static std::uint32_t GfxCloneHeldCount(const GfxCloneDictionary* a_pDictionary)
+    {
+        std::uint32_t uCount = 0;
+        for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+            uCount += std::uint32_t(GfxCloneElementCountAtomics(&a_pDictionary->m_pElements[e]));
+        return uCount;
+    }
+
+private:
+    const GfxCloneDictionary* m_pDictionary;
+    std::uint32_t m_uCount;
+    oCLifeGuardArray& m_oAlive;
+    std::unique_ptr<const GfxAtomic*[]> m_pAtomics;
+    const oCLifeGuard& m_oDictionary;
+};
+
+// 0 when an atomic gives no size (a size callback ended it), a size callback
+// changed the atomics the dictionary holds or destroyed it, or the sum would
+// not fit 32 bits.
 std::uint32_t GfxCloneDictionaryStructSize(const GfxCloneDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 8 + 8 * a_pDictionary->m_uCount;
-    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
-    {
-        const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
-        for (const GfxAtomic* pAtomic : rElement.m_apAtomics)
-            if (pAtomic)
-                uSize += GfxCloneAtomicChunkSize(pAtomic) + (rElement.m_uKind == GfxCloneKindNode ? 4 : 0);
-    }
-    return uSize;
+    oCLifeGuardArray oAlive(CGfxCloneHeld::GfxCloneHeldCount(a_pDictionary));
+    const oCLifeGuard oDictionary(a_pDictionary->m_oLife);
+    const CGfxCloneHeld oHeld(a_pDictionary, oAlive, oDictionary);
+    const std::uint32_t uElements = a_pDictionary->m_uCount;
+    std::uint64_t uSize = 8 + 8 * std::uint64_t(uElements);
+    std::uint32_t uAt = 0;
+    for (std::uint32_t e = 0; e < uElements; ++e)
+        for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
+        {
+            if (!oHeld.DictionaryAlive())
+                return 0;
+            const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
+            const GfxAtomic* pAtomic = rElement.m_apAtomics[s];
+            if (!pAtomic)
+                continue;
+            if (!oHeld.Holds(uAt++, e, s))
+                return 0;
+            const std::uint32_t uKindWord = rElement.m_uKind == GfxCloneKindNode ? 4 : 0;
+            const std::uint32_t uAtomic = GfxCloneAtomicChunkSize(pAtomic);
+            if (!uAtomic)
+                return 0;
+            uSize += uAtomic + uKindWord;
+            if (uSize > UINT32_MAX - 12)
+                return 0;
+        }
+    return oHeld.Unchanged() ? std::uint32_t(uSize) : 0;
 }
 } // namespace
 
@@ -75,6 +163,7 @@ GfxCloneDictionary* GfxCloneDictionaryCreate(std::uint32_t a_uCount)
     pDictionary->m_uCount = a_uCount;
     pDictionary->m_pElements = reinterpret_cast<GfxCloneElement*>(pBlock + sizeof(GfxCloneDictionary));
     pDictionary->m_piListPositions = reinterpret_cast<std::int32_t*>(pDictionary->m_pElements + a_uCount);
+    new (&pDictionary->m_oLife) oCLifeAnchor;
     return pDictionary;
 }
 
@@ -82,7 +171,9 @@ int GfxCloneDictionaryDestroy(GfxCloneDictionary* a_pDictionary)
 {
     if (!a_pDictionary)
         return 1;
+    a_pDictionary->m_oLife.Invalidate();
     GfxCloneDictionaryClear(a_pDictionary);
+    a_pDictionary->m_oLife.~oCLifeAnchor();
     GfxFree(a_pDictionary);
     return 1;
 }
@@ -195,18 +286,30 @@ GfxAtomic* GfxCloneAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
 
 std::uint32_t GfxCloneDictionaryStreamSize(const GfxCloneDictionary* a_pDictionary)
 {
-    return GfxCloneDictionaryStructSize(a_pDictionary) + 12;
+    const std::uint32_t uStruct = GfxCloneDictionaryStructSize(a_pDictionary);
+    return uStruct ? uStruct + 12 : 0;
 }
 
+// The masks and the size are the atomics held at the start: a callback of an
+// atomic's size or write that clears, destroys, replaces or fills a slot, or
+// destroys the dictionary, fails the write (E_GFX_WRITE), nothing of a
+// destroyed dictionary touched after, so no chunk is answered as written
+// whose masks lie about the atomics that follow them.
 const GfxCloneDictionary* GfxCloneDictionaryStreamWrite(const GfxCloneDictionary* a_pDictionary, GfxStream* a_pStream)
 {
     const std::uint32_t uStruct = GfxCloneDictionaryStructSize(a_pDictionary);
+    if (!uStruct)
+        return nullptr;
+    oCLifeGuardArray oAlive(CGfxCloneHeld::GfxCloneHeldCount(a_pDictionary));
+    const oCLifeGuard oDictionary(a_pDictionary->m_oLife);
+    const CGfxCloneHeld oHeld(a_pDictionary, oAlive, oDictionary);
     const std::uint32_t auHeader[2] = {a_pDictionary->m_uCount, std::uint32_t(GfxCloneSlots)};
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneDictionary, uStruct + 12, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, uStruct, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auHeader, 8))
         return nullptr;
-    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+    const std::uint32_t uElements = auHeader[0];
+    for (std::uint32_t e = 0; e < uElements; ++e)
     {
         std::uint32_t uMask = 0;
         for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
@@ -214,26 +317,41 @@ const GfxCloneDictionary* GfxCloneDictionaryStreamWrite(const GfxCloneDictionary
         if (!GfxStreamWriteWords(a_pStream, &uMask, 4))
             return nullptr;
     }
-    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+    const auto Changed = [] {
+        GfxErrorSetCode(E_GFX_WRITE);
+        return nullptr;
+    };
+    std::uint32_t uAt = 0;
+    for (std::uint32_t e = 0; e < uElements; ++e)
     {
-        const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
-        if (!GfxStreamWriteWords(a_pStream, &rElement.m_uKind, 4))
+        if (!oHeld.DictionaryAlive())
+            return Changed();
+        if (!GfxStreamWriteWords(a_pStream, &a_pDictionary->m_pElements[e].m_uKind, 4))
             return nullptr;
-        for (const GfxAtomic* pAtomic : rElement.m_apAtomics)
+        for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
         {
+            if (!oHeld.DictionaryAlive())
+                return Changed();
+            const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
+            const GfxAtomic* pAtomic = rElement.m_apAtomics[s];
             if (!pAtomic)
                 continue;
+            if (!oHeld.Holds(uAt++, e, s))
+                return Changed();
+            const bool bNode = rElement.m_uKind == GfxCloneKindNode;
             if (!GfxAtomicStreamWriteAlone(pAtomic, a_pStream))
-                return nullptr;
-            if (rElement.m_uKind == GfxCloneKindNode)
+                return oHeld.DictionaryAlive() ? nullptr : Changed();
+            if (bNode)
             {
+                if (!oHeld.Holds(uAt - 1, e, s))
+                    return Changed();
                 const std::int32_t iNode = GfxFrameGetNodeId(GfxAtomicGetFrame(pAtomic));
                 if (!GfxStreamWriteWords(a_pStream, &iNode, 4))
                     return nullptr;
             }
         }
     }
-    return a_pDictionary;
+    return oHeld.Unchanged() ? a_pDictionary : Changed();
 }
 
 GfxCloneDictionary* GfxCloneDictionaryStreamRead(GfxStream* a_pStream)

@@ -406,10 +406,20 @@ bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic)
 
 std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists)
 {
-    std::uint32_t uSize = 40 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxAtomicRegistry, a_pAtomic));
-    if (!a_bWithLists && a_pAtomic->m_pGeometry)
-        uSize += 12 + GfxGeometryStreamGetSize(a_pAtomic->m_pGeometry);
-    return uSize;
+    // A size callback that ends the atomic (or its geometry) gives no size
+    // (0); nothing of the atomic is touched after.
+    const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxAtomicRegistry, a_pAtomic, &a_pAtomic->m_oLife);
+    if (!oAtomic.IsAlive())
+        return 0;
+    const std::uint32_t uSize = GfxChunkLengthWithExtensions(40, iExtensions);
+    if (!uSize || a_bWithLists || !a_pAtomic->m_pGeometry)
+        return uSize;
+    const std::uint32_t uGeometry = GfxGeometryStreamGetSize(a_pAtomic->m_pGeometry);
+    if (!uGeometry || !oAtomic.IsAlive())
+        return 0;
+    const std::uint64_t uWhole = std::uint64_t(uSize) + 12 + uGeometry;
+    return uWhole > UINT32_MAX ? 0 : std::uint32_t(uWhole);
 }
 
 const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWriteContext* a_pContext)
@@ -430,7 +440,8 @@ const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWrite
     if (!bWithList && !a_pAtomic->m_pGeometry)
         return Fail();
     GfxStream* pStream = a_pContext->m_pStream;
-    if (!GfxStreamWriteChunkHeader(pStream, GfxChunkAtomic, GfxAtomicStreamGetSize(a_pAtomic, bWithList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxAtomicStreamGetSize(a_pAtomic, bWithList);
+    if (!uSize || !GfxStreamWriteChunkHeader(pStream, GfxChunkAtomic, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(pStream, GfxChunkStruct, sizeof(aiStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(pStream, aiStruct, sizeof(aiStruct)))
         return Fail();
@@ -973,15 +984,24 @@ void GfxGeometryListDestroy(GfxGeometryList* a_pList)
 
 std::uint32_t GfxGeometryListStreamGetSize(const GfxGeometryList* a_pList)
 {
-    std::uint32_t uSize = 16;
+    // 0 when a geometry gives no size or the sum would not fit 32 bits.
+    std::uint64_t uSize = 16;
     for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
-        uSize += 12 + GfxGeometryStreamGetSize(a_pList->m_ppGeometries[i]);
-    return uSize;
+    {
+        const std::uint32_t uGeometry = GfxGeometryStreamGetSize(a_pList->m_ppGeometries[i]);
+        if (!uGeometry)
+            return 0;
+        uSize += 12 + std::uint64_t(uGeometry);
+        if (uSize > UINT32_MAX)
+            return 0;
+    }
+    return std::uint32_t(uSize);
 }
 
 const GfxGeometryList* GfxGeometryListStreamWrite(const GfxGeometryList* a_pList, GfxStream* a_pStream)
 {
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometryList, GfxGeometryListStreamGetSize(a_pList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxGeometryListStreamGetSize(a_pList);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometryList, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &a_pList->m_iCount, 4))
         return nullptr;
@@ -1039,7 +1059,68 @@ GfxGeometryList* GfxGeometryListStreamRead(GfxStream* a_pStream, GfxGeometryList
 
 // --- Model chunk ----------------------------------------------------------------------
 
-std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel)
+namespace
+{
+// One of the model's member lists walked while its visits call out
+// (GfxGuardedWalk over the model's life and the members' entries): the
+// members linked at the start, in list order; one linked meanwhile waits for
+// the next walk. Answers false when the model ended, a visit failed, or a
+// member left the list before its turn: what was counted at the start is not
+// what was walked. *a_piWalked: the members visited.
+template <typename T, typename FMember, typename FEntry, typename FVisit>
+bool GfxModelWalkMembers(const GfxModel* a_pModel, const GfxLink* a_pHead, FMember a_fnMember, FEntry a_fnEntry,
+                         FVisit a_fnVisit, std::int32_t* a_piWalked)
+{
+    GfxLink* const pHead = const_cast<GfxLink*>(a_pHead);
+    std::int32_t iHeld = 0;
+    for (const GfxLink* p = pHead->m_pNext; p != pHead; p = p->m_pNext)
+        ++iHeld;
+    std::int32_t iWalked = 0;
+    bool bVisited = true;
+    const bool bModel = GfxGuardedWalk(
+        a_pModel->m_oLife, pHead->m_pNext != pHead ? pHead->m_pNext : nullptr,
+        [pHead](GfxLink* a_pLink) { return a_pLink->m_pNext != pHead ? a_pLink->m_pNext : nullptr; },
+        [a_fnMember, a_fnEntry](GfxLink& a_rLink) -> const oCLifeAnchor& { return a_fnEntry(a_fnMember(&a_rLink)); },
+        [&](GfxLink& a_rLink) {
+            ++iWalked;
+            bVisited = a_fnVisit(static_cast<T*>(a_fnMember(&a_rLink)));
+            return bVisited;
+        });
+    *a_piWalked = iWalked;
+    return bModel && bVisited && iWalked == iHeld;
+}
+
+GfxAtomic* GfxModelAtomicOf(GfxLink* a_pLink)
+{
+    return GfxAtomicOfLink(a_pLink);
+}
+const oCLifeAnchor& GfxModelAtomicEntry(GfxAtomic* a_pAtomic)
+{
+    return a_pAtomic->m_oInModel;
+}
+GfxLight* GfxModelLightOf(GfxLink* a_pLink)
+{
+    return GfxMemberOfLink<GfxLight>(a_pLink, s_iGfxLightModelLink);
+}
+const oCLifeAnchor& GfxModelLightEntry(GfxLight* a_pLight)
+{
+    return GfxLightLink(a_pLight)->m_oInModel;
+}
+GfxCamera* GfxModelCameraOf(GfxLink* a_pLink)
+{
+    return GfxMemberOfLink<GfxCamera>(a_pLink, s_iGfxCameraModelLink);
+}
+const oCLifeAnchor& GfxModelCameraEntry(GfxCamera* a_pCamera)
+{
+    return GfxCameraLink(a_pCamera)->m_oInModel;
+}
+
+// The model chunk's size; a_aiCounts: the atomics, lights and cameras sized.
+// 0 when a part gives none (a size callback ended what it sized or the
+// model), a member left its list before it was sized, or the sum would not
+// fit 32 bits: the sizing stops there and nothing of the model is touched
+// after.
+std::uint32_t GfxModelSizeAndCount(const GfxModel* a_pModel, std::int32_t (&a_aiCounts)[3])
 {
     GfxFrameList oFrames{nullptr, 0};
     GfxGeometryList oGeometries{nullptr, 0};
@@ -1050,17 +1131,39 @@ std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel)
         GfxFrameListDeinit(&oFrames);
         return 0;
     }
-    std::uint32_t uSize = 24 + 12 + GfxFrameListStreamGetSize(&oFrames) + 12 + GfxGeometryListStreamGetSize(&oGeometries) + 12
-                          + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxModelRegistry, a_pModel));
-    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
-        uSize += 12 + GfxAtomicStreamGetSize(GfxAtomicOfLink(const_cast<GfxLink*>(p)), true);
-    for (const GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights; p = p->m_pNext)
-        uSize += 16 + 12 + GfxLightStreamGetSize(GfxMemberOfLink<GfxLight>(const_cast<GfxLink*>(p), s_iGfxLightModelLink));
-    for (const GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras; p = p->m_pNext)
-        uSize += 16 + 12 + GfxCameraStreamGetSize(GfxMemberOfLink<GfxCamera>(const_cast<GfxLink*>(p), s_iGfxCameraModelLink));
+    const oCLifeGuard oModel(a_pModel->m_oLife);
+    std::uint64_t uSize = 24 + 12 + 12;
+    const auto Add = [&](std::uint64_t a_uFixed, std::uint32_t a_uPart) {
+        if (!a_uPart || !oModel.IsAlive())
+            return false;
+        uSize += a_uFixed + a_uPart;
+        return uSize <= UINT32_MAX;
+    };
+    bool bSized = Add(0, GfxFrameListStreamGetSize(&oFrames)) && Add(0, GfxGeometryListStreamGetSize(&oGeometries))
+                  && Add(0, GfxChunkLengthWithExtensions(
+                                12, GfxRegistryGetChunkSize(&g_oGfxModelRegistry, a_pModel, &a_pModel->m_oLife)));
+    bSized = bSized
+             && GfxModelWalkMembers<GfxAtomic>(
+                 a_pModel, &a_pModel->m_oAtomics, &GfxModelAtomicOf, &GfxModelAtomicEntry,
+                 [&](GfxAtomic* a_pAtomic) { return Add(12, GfxAtomicStreamGetSize(a_pAtomic, true)); }, &a_aiCounts[0]);
+    bSized = bSized
+             && GfxModelWalkMembers<GfxLight>(
+                 a_pModel, &a_pModel->m_oLights, &GfxModelLightOf, &GfxModelLightEntry,
+                 [&](GfxLight* a_pLight) { return Add(16 + 12, GfxLightStreamGetSize(a_pLight)); }, &a_aiCounts[1]);
+    bSized = bSized
+             && GfxModelWalkMembers<GfxCamera>(
+                 a_pModel, &a_pModel->m_oCameras, &GfxModelCameraOf, &GfxModelCameraEntry,
+                 [&](GfxCamera* a_pCamera) { return Add(16 + 12, GfxCameraStreamGetSize(a_pCamera)); }, &a_aiCounts[2]);
     GfxGeometryListDestroy(&oGeometries);
     GfxFrameListDeinit(&oFrames);
-    return uSize;
+    return bSized ? std::uint32_t(uSize) : 0;
+}
+} // namespace
+
+std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel)
+{
+    std::int32_t aiCounts[3] = {};
+    return GfxModelSizeAndCount(a_pModel, aiCounts);
 }
 
 const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStream)
@@ -1076,34 +1179,59 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
         return nullptr;
     if (!GfxGeometryListBuild(&oGeometries, a_pModel))
         return Finish(nullptr);
-    const std::uint32_t uSize = GfxModelStreamGetSize(a_pModel);
-    const std::int32_t aiCounts[3] = {GfxModelCountAtomics(a_pModel), GfxModelCountLights(a_pModel), GfxModelCountCameras(a_pModel)};
-    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
+    // No size: a size callback may have ended the model, which is not
+    // touched again. The counts written are the members sized; a member
+    // linked or unlinked after (a callback of the sizing or of the write)
+    // makes the write fail, so that no chunk is written whose counts lie
+    // about the members that follow them.
+    std::int32_t aiCounts[3] = {};
+    const std::uint32_t uSize = GfxModelSizeAndCount(a_pModel, aiCounts);
+    if (!uSize)
+        return Finish(nullptr);
+    const oCLifeGuard oModel(a_pModel->m_oLife);
+    const auto Changed = [&]() {
+        GfxErrorSetCode(E_GFX_WRITE);
+        return Finish(nullptr);
+    };
+    if (aiCounts[0] != GfxModelCountAtomics(a_pModel) || aiCounts[1] != GfxModelCountLights(a_pModel)
+        || aiCounts[2] != GfxModelCountCameras(a_pModel))
+        return Changed();
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(aiCounts), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, aiCounts, sizeof(aiCounts)) || !GfxFrameListStreamWrite(&oFrames, a_pStream)
         || !GfxGeometryListStreamWrite(&oGeometries, a_pStream))
         return Finish(nullptr);
+    if (!oModel.IsAlive())
+        return Finish(nullptr);
     GfxAtomicWriteContext oContext{a_pStream, &oFrames, &oGeometries, 1};
-    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
-        if (!GfxAtomicStreamWrite(GfxAtomicOfLink(const_cast<GfxLink*>(p)), &oContext))
-            return Finish(nullptr);
+    std::int32_t iWalked = 0;
+    if (!GfxModelWalkMembers<GfxAtomic>(
+            a_pModel, &a_pModel->m_oAtomics, &GfxModelAtomicOf, &GfxModelAtomicEntry,
+            [&](GfxAtomic* a_pAtomic) { return GfxAtomicStreamWrite(a_pAtomic, &oContext) != nullptr; }, &iWalked))
+        return oModel.IsAlive() && iWalked == aiCounts[0] ? Finish(nullptr) : Changed();
+    if (iWalked != aiCounts[0])
+        return Changed();
     const auto WriteIndex = [&](GfxFrame* a_pFrame) {
         std::int32_t iIndex = 0;
         return GfxFrameListFindFrame(&oFrames, a_pFrame, &iIndex) && GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
                && GfxStreamWriteWords(a_pStream, &iIndex, 4);
     };
-    for (const GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights; p = p->m_pNext)
-    {
-        const GfxLight* pLight = GfxMemberOfLink<GfxLight>(const_cast<GfxLink*>(p), s_iGfxLightModelLink);
-        if (!WriteIndex(GfxLightGetFrame(pLight)) || !GfxLightStreamWrite(pLight, a_pStream))
-            return Finish(nullptr);
-    }
-    for (const GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras; p = p->m_pNext)
-    {
-        const GfxCamera* pCamera = GfxMemberOfLink<GfxCamera>(const_cast<GfxLink*>(p), s_iGfxCameraModelLink);
-        if (!WriteIndex(GfxCameraGetFrame(pCamera)) || !GfxCameraStreamWrite(pCamera, a_pStream))
-            return Finish(nullptr);
-    }
+    if (!GfxModelWalkMembers<GfxLight>(
+            a_pModel, &a_pModel->m_oLights, &GfxModelLightOf, &GfxModelLightEntry,
+            [&](GfxLight* a_pLight) { return WriteIndex(GfxLightGetFrame(a_pLight)) && GfxLightStreamWrite(a_pLight, a_pStream); },
+            &iWalked))
+        return oModel.IsAlive() && iWalked == aiCounts[1] ? Finish(nullptr) : Changed();
+    if (iWalked != aiCounts[1])
+        return Changed();
+    if (!GfxModelWalkMembers<GfxCamera>(
+            a_pModel, &a_pModel->m_oCameras, &GfxModelCameraOf, &GfxModelCameraEntry,
+            [&](GfxCamera* a_pCamera) {
+                return WriteIndex(GfxCameraGetFrame(a_pCamera)) && GfxCameraStreamWrite(a_pCamera, a_pStream);
+            },
+            &iWalked))
+        return oModel.IsAlive() && iWalked == aiCounts[2] ? Finish(nullptr) : Changed();
+    if (iWalked != aiCounts[2])
+        return Changed();
     if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel, &a_pModel->m_oLife))
         return Finish(nullptr);
     return Finish(a_pModel);
