@@ -375,8 +375,23 @@ GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::in
     return a_pList;
 }
 
+namespace
+{
+// A list being destroyed (a call from its entries' destructors) is not filled
+// again: that destruction frees its array and lets its entries go.
+bool GfxMaterialListRefusedWhileDestroyed(const GfxMaterialList* a_pList)
+{
+    if (!a_pList->m_bTornDown)
+        return false;
+    GfxErrorSetCode(E_GFX_RANGE);
+    return true;
+}
+} // namespace
+
 GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource)
 {
+    if (GfxMaterialListRefusedWhileDestroyed(a_pDest))
+        return nullptr;
     GfxMaterialListInit(a_pDest);
     if (!a_pSource->m_ppMaterials)
         return a_pDest;
@@ -494,6 +509,8 @@ const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList
 
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList)
 {
+    if (GfxMaterialListRefusedWhileDestroyed(a_pList))
+        return nullptr;
     GfxMaterialListInit(a_pList);
     std::uint32_t uLength = 0, uVersion = 0;
     if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))

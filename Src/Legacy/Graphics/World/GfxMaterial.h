@@ -104,6 +104,9 @@ GfxMaterialList* GfxMaterialListInit(GfxMaterialList* a_pList);
 // Takes a reference; the new entry's index, or -1.
 std::int32_t GfxMaterialListAppend(GfxMaterialList* a_pList, GfxMaterial* a_pMaterial);
 GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::int32_t a_iCount);
+// The destination list is initialised (or zero-filled) and is initialised
+// again before the copy. One being destroyed (a call from its entries'
+// destructors) is refused: null (E_GFX_RANGE), the list as it was.
 GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource);
 // Drops each entry's reference and empties the list. A second destruction
 // from the entries' destructors does nothing: this one lets each entry go once.
@@ -114,7 +117,9 @@ std::int32_t GfxMaterialListFindIndex(const GfxMaterialList* a_pList, const GfxM
 GfxMaterial* GfxMaterialListGet(const GfxMaterialList* a_pList, std::int32_t a_iIndex);
 std::uint32_t GfxMaterialListStructSize(const GfxMaterialList* a_pList);
 GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
-// Reads a material-list chunk's content (the stream after the 0x08 header).
+// Reads a material-list chunk's content (the stream after the 0x08 header)
+// into the list, initialised (or zero-filled) before; one being destroyed is
+// refused as by GfxMaterialListCopy.
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
 std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
