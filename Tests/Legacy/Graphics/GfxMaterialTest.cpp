@@ -303,9 +303,9 @@ struct SGfxDyingMaterial
     int m_iAnswer = -1; // the nested call's answer (1 for a non-null pointer)
     GfxMaterialList* m_pList = nullptr;
     GfxMaterial* m_pAppended = nullptr;
-    const GfxMaterialList* m_pSource = nullptr;   // what is copied in
-    std::vector<std::uint8_t> m_vSourceBytes;     // what is read in
-    std::uint32_t m_uError = 0;                   // the nested call's error code
+    const GfxMaterialList* m_pSource = nullptr; // what is copied in
+    std::vector<std::uint8_t> m_vSourceBytes;   // what is read in
+    std::uint32_t m_uError = 0;                 // the nested call's error code
     std::vector<const void*> m_vDestructed; // every material destructed, in order
 };
 SGfxDyingMaterial* s_pGfxDyingMaterial = nullptr;
