@@ -77,7 +77,10 @@ void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pPrope
 
 GfxMaterial* GfxMaterialStreamRead(GfxStream* a_pStream);
 const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStream* a_pStream);
-std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
+// The material chunk's length, or 0, no size: a size callback ended the
+// material or closed the registry system, or the length would not fit 32
+// bits. The write fails on it before writing anything.
+[[nodiscard]] std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
 // The material's struct alone, zero-filled first; a struct of 16 bytes or
 // less gets surface properties (1, 1, 1).
 struct GfxMaterialStruct
@@ -122,7 +125,9 @@ GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
 // refused as by GfxMaterialListCopy.
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
-std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
+// The list chunk's length, or 0 when one of its materials gives no size (or
+// the length would not fit 32 bits); the write fails on it.
+[[nodiscard]] std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
 
 // The pipeline extension (0x1F) of an owner that keeps its pipeline pointer
 // at a_pfnPipeline(owner) and its pending words in a_puPending[2].
