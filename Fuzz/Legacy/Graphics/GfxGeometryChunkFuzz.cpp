@@ -67,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     }
     else if (uType == GfxChunkMaterialList && GfxStreamFindChunk(pStream, GfxChunkMaterialList, nullptr, nullptr))
     {
-        GfxMaterialList oList;
+        GfxMaterialList oList{};
         if (GfxMaterialListStreamRead(pStream, &oList))
         {
             GfxGeometryFuzzRoundTrip([&](GfxStream* s) { return GfxMaterialListStreamWrite(&oList, s) != nullptr; },
                                      GfxChunkMaterialList, [&](GfxStream* s) {
-                                         GfxMaterialList oBack;
+                                         GfxMaterialList oBack{};
                                          if (!GfxMaterialListStreamRead(s, &oBack))
                                              return false;
                                          const bool bSame = oBack.m_iCount == oList.m_iCount;

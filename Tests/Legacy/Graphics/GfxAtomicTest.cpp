@@ -1593,6 +1593,7 @@ TEST(GfxStreamSizeEnding, ASizeCallbackThatDestroysTheObjectEndsTheWrite)
         {"frame list's child", EGfxEndingKind::Frame, 2},
         {"light", EGfxEndingKind::Light, 1},
         {"camera", EGfxEndingKind::Camera, 1},
+        {"material", EGfxEndingKind::Material, 1},
         {"model", EGfxEndingKind::Model, 1},
     };
     for (const SCase& c : aCases)
@@ -1659,6 +1660,15 @@ TEST(GfxStreamSizeEnding, ASizeCallbackThatDestroysTheObjectEndsTheWrite)
             ASSERT_NE(pCamera, nullptr);
             s_bGfxEndingSizeDestroys = true;
             bWritten = GfxCameraStreamWrite(pCamera, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Material:
+        {
+            GfxMaterial* pMaterial = GfxMaterialCreate();
+            ASSERT_NE(pMaterial, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxMaterialStreamWrite(pMaterial, oOut.Get()) != nullptr;
+            EXPECT_TRUE(oOut.Take().empty()); // nothing of the material was written
             break;
         }
         default:

@@ -41,6 +41,16 @@ int GfxRecordCandidate(char* a_pPath, void*)
     return 1;
 }
 
+// Records the candidate; the first one sets the search path named by a_pData
+// (one long enough to move the path's buffer).
+int GfxRecordCandidateAndSetThePath(char* a_pPath, void* a_pData)
+{
+    s_vGfxCandidates.emplace_back(a_pPath);
+    if (s_vGfxCandidates.size() == 1)
+        GfxImageSetPath(static_cast<const char*>(a_pData));
+    return 1;
+}
+
 class GfxImageFileTest : public ::testing::Test
 {
 protected:
@@ -122,6 +132,30 @@ TEST_F(GfxImageFileTest, TheSearchPathGivesItsCandidatesInOrder)
     const std::string sLong(600, 'p');
     ASSERT_NE(nullptr, GfxImageSetPath(sLong.c_str()));
     EXPECT_EQ(sLong, GfxImageGetPath());
+}
+
+// A candidate's callback that sets the search path (its buffer grown and
+// moved, or the same length) leaves the search on the folders it started
+// with; the next search takes the new path.
+TEST_F(GfxImageFileTest, ACandidateThatSetsThePathLeavesTheSearchOnTheFoldersItStartedWith)
+{
+    const std::string sLong = std::string(600, 'p') + "\\";
+    const char* aNewPaths[] = {sLong.c_str(), "d\\;e\\", ""};
+    for (const char* pNew : aNewPaths)
+    {
+        SCOPED_TRACE(std::string(pNew).substr(0, 8));
+        ASSERT_NE(nullptr, GfxImageSetPath("a\\;b\\;c\\"));
+        s_vGfxCandidates.clear();
+        EXPECT_STREQ("x.raw", GfxImagePathSearch("x.raw", 5, &GfxRecordCandidateAndSetThePath,
+                                                 const_cast<char*>(pNew)));
+        EXPECT_EQ((std::vector<std::string>{"a\\x.raw", "b\\x.raw", "c\\x.raw"}), s_vGfxCandidates);
+        EXPECT_STREQ(pNew, GfxImageGetPath());
+        s_vGfxCandidates.clear();
+        GfxImagePathSearch("x.raw", 5, &GfxRecordCandidate, nullptr);
+        ASSERT_FALSE(s_vGfxCandidates.empty());
+        EXPECT_EQ(std::string(pNew).substr(0, std::string(pNew).find(';')) + "x.raw",
+                  s_vGfxCandidates.front());
+    }
 }
 
 TEST_F(GfxImageFileTest, ExtensionsMatchTheirStoredFormsExactly)

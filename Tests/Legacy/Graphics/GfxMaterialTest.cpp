@@ -85,7 +85,7 @@ TEST_F(GfxMaterialTest, ListsWriteEachMaterialOnceAndReadBackTheirReferences)
     for (GfxMaterial* p : {pA, pB, pC})
         GfxMaterialDestroy(p);
 
-    GfxMaterialList oRead;
+    GfxMaterialList oRead{};
     ASSERT_TRUE(MaterialTestReadList(vBytes, &oRead));
     ASSERT_EQ(oRead.m_iCount, 5);
     GfxMaterial** pp = oRead.m_ppMaterials;
@@ -111,7 +111,7 @@ TEST_F(GfxMaterialTest, ListsGrowByTwentyAndCopyTheirReferences)
     EXPECT_EQ(oList.m_iCapacity, 20);
     EXPECT_EQ(GfxMaterialListAppend(&oList, pMaterial), 20);
     EXPECT_EQ(oList.m_iCapacity, 40);
-    GfxMaterialList oCopy;
+    GfxMaterialList oCopy{};
     ASSERT_TRUE(GfxMaterialListCopy(&oCopy, &oList));
     EXPECT_EQ(oCopy.m_iCount, 21);
     EXPECT_EQ(oCopy.m_iCapacity, 40);
@@ -182,7 +182,7 @@ TEST_F(GfxMaterialTest, ListIndicesMustNameAnEarlierEntry)
         SCOPED_TRACE(rCase.m_pName);
         oCGfxChunkBuilder oOut;
         oGfxWriteMaterialListChunk(oOut, rCase.m_vIndices, std::vector<oSGfxMaterialRecord>(rCase.m_uMaterials));
-        GfxMaterialList oList;
+        GfxMaterialList oList{};
         const bool bRead = MaterialTestReadList(oOut.Bytes(), &oList);
         EXPECT_EQ(bRead, rCase.m_bReads);
         if (bRead)
@@ -195,7 +195,7 @@ TEST_F(GfxMaterialTest, ListIndicesMustNameAnEarlierEntry)
     // A count beyond the struct's bytes is refused before anything is claimed.
     oCGfxChunkBuilder oHuge;
     oHuge.Begin(0x08).Begin(0x01).I32(0x7FFFFFFF).End().End();
-    GfxMaterialList oList;
+    GfxMaterialList oList{};
     EXPECT_FALSE(MaterialTestReadList(oHuge.Bytes(), &oList));
     EXPECT_EQ(GfxTakeError().m_uCode, E_GFX_READ);
 }
@@ -291,6 +291,8 @@ enum class EGfxDyingMaterialAct
     DestroyTheList, // the list it is an entry of
     AppendToTheList,
     DestroyTheLastEntry, // drops the list's reference to it
+    CopyIntoTheList,     // another list copied into it
+    ReadIntoTheList,     // another list's chunk read into it
 };
 struct SGfxDyingMaterial
 {
@@ -301,6 +303,9 @@ struct SGfxDyingMaterial
     int m_iAnswer = -1; // the nested call's answer (1 for a non-null pointer)
     GfxMaterialList* m_pList = nullptr;
     GfxMaterial* m_pAppended = nullptr;
+    const GfxMaterialList* m_pSource = nullptr; // what is copied in
+    std::vector<std::uint8_t> m_vSourceBytes;   // what is read in
+    std::uint32_t m_uError = 0;                 // the nested call's error code
     std::vector<const void*> m_vDestructed; // every material destructed, in order
 };
 SGfxDyingMaterial* s_pGfxDyingMaterial = nullptr;
@@ -335,6 +340,14 @@ void* GfxDyingMaterialDestruct(void* a_pObject, std::int32_t, std::int32_t)
         break;
     case A::AppendToTheList:
         p->m_iAnswer = GfxMaterialListAppend(p->m_pList, p->m_pAppended) >= 0 ? 1 : 0;
+        break;
+    case A::CopyIntoTheList:
+        p->m_iAnswer = GfxMaterialListCopy(p->m_pList, p->m_pSource) ? 1 : 0;
+        p->m_uError = GfxTakeError().m_uCode;
+        break;
+    case A::ReadIntoTheList:
+        p->m_iAnswer = MaterialTestReadList(p->m_vSourceBytes, p->m_pList) ? 1 : 0;
+        p->m_uError = GfxTakeError().m_uCode;
         break;
     }
     return a_pObject;
@@ -398,8 +411,9 @@ TEST(GfxMaterialTeardown, SlotDestructorsThatChangeTheMaterialBeingDestroyed)
 
 // A list's destruction lets each entry go once while an entry's slot
 // destructor destroys the list again (nothing more done), appends to it (the
-// new entry's reference dropped with the rest) or destroys a later entry (it
-// is passed over), and leaves the list empty.
+// new entry's reference dropped with the rest), destroys a later entry (it
+// is passed over) or fills it again by a copy or a read (refused: the entries
+// another list holds keep their counts), and leaves the list empty.
 TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
 {
     GfxStartedEngine oEngine(&GfxAttachDyingMaterialSlot);
@@ -409,11 +423,14 @@ TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
     {
         const char* m_pszName;
         A m_eAct;
+        int m_iAnswer;
     };
     const SCase aCases[] = {
-        {"the middle entry's destructor destroys the list again", A::DestroyTheList},
-        {"the middle entry's destructor appends a material", A::AppendToTheList},
-        {"the middle entry's destructor destroys the last entry", A::DestroyTheLastEntry},
+        {"the middle entry's destructor destroys the list again", A::DestroyTheList, 1},
+        {"the middle entry's destructor appends a material", A::AppendToTheList, 1},
+        {"the middle entry's destructor destroys the last entry", A::DestroyTheLastEntry, 1},
+        {"the middle entry's destructor copies another list into it", A::CopyIntoTheList, 0},
+        {"the middle entry's destructor reads another list into it", A::ReadIntoTheList, 0},
     };
     for (const SCase& c : aCases)
     {
@@ -435,11 +452,25 @@ TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
         oDying.m_pList = &oList;
         oDying.m_pAppended = GfxMaterialCreate();
         ASSERT_NE(nullptr, oDying.m_pAppended);
+        // Another list whose one entry it alone holds, and its chunk.
+        GfxMaterialList oSource;
+        GfxMaterialListInit(&oSource);
+        GfxMaterial* pSourceEntry = GfxMaterialCreate();
+        ASSERT_NE(nullptr, pSourceEntry);
+        ASSERT_EQ(0, GfxMaterialListAppend(&oSource, pSourceEntry));
+        EXPECT_EQ(1, GfxMaterialDestroy(pSourceEntry));
+        GfxWriteStream oSourceOut;
+        ASSERT_TRUE(GfxMaterialListStreamWrite(&oSource, oSourceOut.Get()));
+        oDying.m_pSource = &oSource;
+        oDying.m_vSourceBytes = oSourceOut.Take();
 
         s_pGfxDyingMaterial = &oDying;
         EXPECT_EQ(&oList, GfxMaterialListDestroy(&oList));
         EXPECT_EQ(1, oDying.m_iCalls);
-        EXPECT_EQ(1, oDying.m_iAnswer);
+        EXPECT_EQ(c.m_iAnswer, oDying.m_iAnswer);
+        if (c.m_iAnswer == 0)
+            EXPECT_EQ(E_GFX_RANGE, oDying.m_uError);
+        EXPECT_EQ(1, pSourceEntry->m_iRefCount); // the other list's, no more
         EXPECT_EQ(0, oList.m_iCount);
         EXPECT_EQ(nullptr, oList.m_ppMaterials);
         EXPECT_EQ(1, oDying.m_pAppended->m_iRefCount); // the test's own, whatever the list took
@@ -452,6 +483,7 @@ TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
         ASSERT_EQ(0, GfxMaterialListAppend(&oList, oDying.m_pAppended = GfxMaterialCreate()));
         EXPECT_EQ(1, GfxMaterialDestroy(oDying.m_pAppended));
         GfxMaterialListDestroy(&oList);
+        GfxMaterialListDestroy(&oSource);
         GfxTakeError();
     }
 }

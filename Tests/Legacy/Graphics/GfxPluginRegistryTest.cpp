@@ -1,4 +1,10 @@
 #include "Legacy/Graphics/Core/GfxPluginRegistry.h"
+#include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include "GfxTestEngine.h"
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
@@ -1018,6 +1024,150 @@ TEST(GfxPluginRegistry, AStreamWalksCallbackCannotStopTheEngineNorCloseItsStream
             EXPECT_EQ(oProbe.m_iActs, 1);
             EXPECT_EQ(oProbe.m_iAnswer, 0);
             EXPECT_EQ(oProbe.m_uCode, a.m_uCode);
+            EXPECT_EQ(GfxEngineGetState(), GfxEngineStateStarted);
+        }
+}
+
+namespace
+{
+// A slot destructor of each kind below acts once, when its kind is the
+// probe's; it stops the engine (or stops, closes and terminates it).
+constexpr std::uint32_t GfxDestroyStopsId = 0xE7;
+constexpr std::uint32_t GfxDestroyStopsRasterFlags = 0x504; // a texture raster of format 0x500
+enum class EGfxDestroyKind
+{
+    Material,
+    Texture,
+    Dictionary,
+    Raster,
+    Image,
+    Geometry,
+};
+struct SGfxDestroyStopsProbe
+{
+    EGfxDestroyKind m_eKind = EGfxDestroyKind::Material;
+    EGfxStreamWalkAct m_eAct = EGfxStreamWalkAct::StopsTheEngine;
+    int m_iActs = 0;
+    int m_iAnswer = -1;
+    std::uint32_t m_uCode = 0;
+};
+SGfxDestroyStopsProbe* s_pGfxDestroyStopsProbe = nullptr;
+
+template <EGfxDestroyKind Kind>
+void* GfxDestroyStopsDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxDestroyStopsProbe* p = s_pGfxDestroyStopsProbe;
+    if (!p || p->m_eKind != Kind || p->m_iActs)
+        return a_pObject;
+    ++p->m_iActs;
+    GfxTakeError();
+    p->m_iAnswer = p->m_eAct == EGfxStreamWalkAct::StopsTheEngine
+                       ? GfxEngineStop()
+                       : (GfxEngineStop() && GfxEngineClose() && GfxEngineTerm() ? 1 : 0);
+    p->m_uCode = GfxTakeError().m_uCode;
+    return a_pObject;
+}
+int GfxDestroyStopsAttach()
+{
+    return GfxWorldLibraryAttach() && GfxMaterialRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Material>, nullptr) >= 0
+                   && GfxTextureRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Texture>, nullptr) >= 0
+                   && GfxTexDictionaryRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Dictionary>,
+                                                        nullptr)
+                          >= 0
+                   && GfxRasterRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Raster>, nullptr) >= 0
+                   && GfxImageRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Image>, nullptr) >= 0
+                   && GfxGeometryRegisterExtension(4, GfxDestroyStopsId, nullptr, &GfxDestroyStopsDestruct<EGfxDestroyKind::Geometry>, nullptr)
+                          >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// An object's slot destructor can neither stop the engine nor, so, close or
+// terminate it: the modules hold the object being destroyed and what its
+// destruction frees after. Each is refused with the library's error and the
+// destruction completes.
+TEST(GfxPluginRegistry, ASlotDestructorCannotStopTheEngine)
+{
+    struct SKind
+    {
+        const char* m_pszName;
+        EGfxDestroyKind m_eKind;
+    };
+    const SKind aKinds[] = {
+        {"material", EGfxDestroyKind::Material},     {"texture", EGfxDestroyKind::Texture}, {"dictionary", EGfxDestroyKind::Dictionary},
+        {"texture's raster", EGfxDestroyKind::Raster}, {"image", EGfxDestroyKind::Image},     {"geometry", EGfxDestroyKind::Geometry},
+    };
+    const EGfxStreamWalkAct aActs[] = {EGfxStreamWalkAct::StopsTheEngine, EGfxStreamWalkAct::StopsClosesAndTerminates};
+    for (const SKind& k : aKinds)
+        for (const EGfxStreamWalkAct eAct : aActs)
+        {
+            SCOPED_TRACE(std::string(k.m_pszName) + (eAct == EGfxStreamWalkAct::StopsTheEngine ? ": stops" : ": stops, closes, terminates"));
+            GfxStartedEngine oEngine(&GfxDestroyStopsAttach);
+            ASSERT_TRUE(oEngine.Started());
+            SGfxDestroyStopsProbe oProbe;
+            oProbe.m_eKind = k.m_eKind;
+            oProbe.m_eAct = eAct;
+            int iDestroyed = 0;
+            switch (k.m_eKind)
+            {
+            case EGfxDestroyKind::Material:
+            {
+                // A textured material: its texture is released after its destructors.
+                GfxMaterial* pMaterial = GfxMaterialCreate();
+                ASSERT_NE(pMaterial, nullptr);
+                GfxTexture* pTexture = GfxTextureCreate(GfxRasterCreate(4, 4, 0, GfxDestroyStopsRasterFlags));
+                ASSERT_NE(pTexture, nullptr);
+                ASSERT_NE(nullptr, GfxMaterialSetTexture(pMaterial, pTexture));
+                GfxTextureRelease(pTexture); // the material holds the last reference
+                s_pGfxDestroyStopsProbe = &oProbe;
+                iDestroyed = GfxMaterialDestroy(pMaterial);
+                break;
+            }
+            case EGfxDestroyKind::Texture:
+            case EGfxDestroyKind::Raster:
+            {
+                GfxRaster* pRaster = GfxRasterCreate(4, 4, 0, GfxDestroyStopsRasterFlags);
+                ASSERT_NE(pRaster, nullptr);
+                GfxTexture* pTexture = GfxTextureCreate(pRaster);
+                ASSERT_NE(pTexture, nullptr);
+                s_pGfxDestroyStopsProbe = &oProbe;
+                iDestroyed = GfxTextureDestroy(pTexture);
+                break;
+            }
+            case EGfxDestroyKind::Dictionary:
+            {
+                GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+                ASSERT_NE(pDictionary, nullptr);
+                GfxTexture* pTexture = GfxTextureCreate(GfxRasterCreate(4, 4, 0, GfxDestroyStopsRasterFlags));
+                ASSERT_NE(pTexture, nullptr);
+                ASSERT_NE(nullptr, GfxTexDictionaryAddTexture(pDictionary, pTexture));
+                s_pGfxDestroyStopsProbe = &oProbe;
+                iDestroyed = GfxTexDictionaryDestroy(pDictionary);
+                break;
+            }
+            case EGfxDestroyKind::Image:
+            {
+                GfxImage* pImage = GfxImageCreate(4, 4, 32);
+                ASSERT_NE(pImage, nullptr);
+                s_pGfxDestroyStopsProbe = &oProbe;
+                iDestroyed = GfxImageDestroy(pImage);
+                break;
+            }
+            case EGfxDestroyKind::Geometry:
+            {
+                VoRovorive* pGeometry = GfxGeometryCreate(3, 1, 0x02);
+                ASSERT_NE(pGeometry, nullptr);
+                s_pGfxDestroyStopsProbe = &oProbe;
+                iDestroyed = GfxGeometryDestroy(pGeometry);
+                break;
+            }
+            }
+            s_pGfxDestroyStopsProbe = nullptr;
+            EXPECT_EQ(iDestroyed, 1);
+            EXPECT_EQ(oProbe.m_iActs, 1);
+            EXPECT_EQ(oProbe.m_iAnswer, 0);
+            EXPECT_EQ(oProbe.m_uCode, E_GFX_BADENGINESTATE);
             EXPECT_EQ(GfxEngineGetState(), GfxEngineStateStarted);
         }
 }

@@ -303,9 +303,10 @@ int GfxEngineStop()
 {
     // A module's close that stops the engine again (while the modules are
     // being closed) is refused: each module closes once. So is a callback of
-    // an extension chunk's walk: the stream module holds the stream walked.
+    // an extension chunk's walk: the stream module holds the stream walked;
+    // and a slot destructor: the modules hold the object being destroyed.
     if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateStarted || s_bGfxEngineStopping
-        || GfxRegistryStreamWalkRunning())
+        || GfxRegistryStreamWalkRunning() || GfxRegistryDestructionRunning())
     {
         GfxErrorSetCode(E_GFX_BADENGINESTATE);
         return 0;

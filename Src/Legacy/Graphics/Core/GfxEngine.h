@@ -130,8 +130,9 @@ int GfxEngineInit(const GfxMemoryFunctions* a_pMemory);
 int GfxEngineOpen(void* a_pParameter);
 // A module's open that starts the engine again or closes it is refused (0).
 int GfxEngineStart();
-// Refused (0, E_GFX_BADENGINESTATE) from a module's close and while an
-// extension chunk's stream walk runs (GfxRegistryStreamWalkRunning).
+// Refused (0, E_GFX_BADENGINESTATE) from a module's close, while an
+// extension chunk's stream walk runs (GfxRegistryStreamWalkRunning) and while
+// an object's slot destructors run (GfxRegistryDestructionRunning).
 int GfxEngineStop();
 int GfxEngineClose();
 // 1 when terminated, 0 (nothing changes) while an opened instance exists.

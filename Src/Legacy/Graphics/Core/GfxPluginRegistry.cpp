@@ -45,6 +45,17 @@ private:
     GfxStream* m_pStream;
 };
 
+// The destructions whose slot destructors run.
+std::int32_t s_iGfxDestructions = 0;
+class CGfxDestructionMark
+{
+public:
+    CGfxDestructionMark() { ++s_iGfxDestructions; }
+    ~CGfxDestructionMark() { --s_iGfxDestructions; }
+    CGfxDestructionMark(const CGfxDestructionMark&) = delete;
+    CGfxDestructionMark& operator=(const CGfxDestructionMark&) = delete;
+};
+
 void* GfxPluginDefaultConstruct(void* a_pObject, std::int32_t, std::int32_t)
 {
     return a_pObject;
@@ -215,6 +226,7 @@ GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_p
     // ends there, also when the system was opened again meanwhile. With the
     // object's anchor given, a destructor that frees the object ends it too.
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
+    const CGfxDestructionMark oDestruction;
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
         oObject.emplace(*a_pLife);
@@ -393,6 +405,11 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
 bool GfxRegistryStreamWalkRunning()
 {
     return s_iGfxStreamWalks > 0;
+}
+
+bool GfxRegistryDestructionRunning()
+{
+    return s_iGfxDestructions > 0;
 }
 
 int GfxRegistrySkipChunk(GfxStream* a_pStream)

@@ -138,6 +138,10 @@ inline constexpr std::int32_t GfxRegistryChunkSizeFailed = -1;
 // module holds the stream; nor close the stream walked (GfxStreamClose
 // refuses it while its walk runs).
 [[nodiscard]] bool GfxRegistryStreamWalkRunning();
+// True while an object's slot destructors run (GfxRegistryDestruct): they
+// may not stop the engine (GfxEngineStop refuses), whose modules hold the
+// object being destroyed and what its destruction frees after them.
+[[nodiscard]] bool GfxRegistryDestructionRunning();
 // Finds the next extension chunk and skips it whole; non-zero on success.
 int GfxRegistrySkipChunk(GfxStream* a_pStream);
 GfxPluginRegistry* GfxRegistryInvokeRights(GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, void* a_pObject,

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -202,24 +203,23 @@ const char* GfxImagePathSearch(const char* a_pName, std::uint32_t a_uExtra, int 
         a_pfnCallback(pBuffer, a_pData);
         return a_pName;
     }
-    const char* pFolder = pPath;
+    // The folders as the search starts: a callback that sets the path (the
+    // module's buffer changed or moved) or grows the scratch buffer leaves
+    // them as they were; the next search takes the new path.
+    const std::string sPath(pPath);
+    std::size_t uFolderStart = 0;
     for (;;)
     {
-        const char* pEnd = std::strchr(pFolder, ';');
-        const std::size_t uFolder = pEnd ? std::size_t(pEnd - pFolder) : std::strlen(pFolder);
-        // The path lives in the module's buffer: keep the folder's offset in
-        // case the scratch buffer's growth moves memory.
-        const std::size_t uFolderOffset = std::size_t(pFolder - pPath);
+        const std::size_t uEnd = sPath.find(';', uFolderStart);
+        const std::size_t uFolder = (uEnd == std::string::npos ? sPath.size() : uEnd) - uFolderStart;
         char* pBuffer = GfxImageGetScratchBuffer(std::uint32_t(uFolder + uName + a_uExtra + 1));
         if (!pBuffer)
             return nullptr;
-        pPath = GfxImageGetPath();
-        pFolder = pPath + uFolderOffset;
-        std::memcpy(pBuffer, pFolder, uFolder);
+        std::memcpy(pBuffer, sPath.data() + uFolderStart, uFolder);
         std::memcpy(pBuffer + uFolder, a_pName, uName + 1);
-        if (a_pfnCallback(pBuffer, a_pData) == 0 || !pEnd)
+        if (a_pfnCallback(pBuffer, a_pData) == 0 || uEnd == std::string::npos)
             break;
-        pFolder = pPath + uFolderOffset + uFolder + 1;
+        uFolderStart = uEnd + 1;
     }
     return a_pName;
 }

@@ -36,7 +36,9 @@ void GfxImageGetPathBuffer(char** a_ppPath, std::uint32_t* a_puCapacity);
 // Calls a_pfnCallback with every candidate path (the name alone when it is
 // absolute or the path is empty, else each folder joined to it) until it
 // returns 0. The scratch buffer the candidate lies in has a_uExtra bytes to
-// spare after it. Null when the scratch buffer cannot grow.
+// spare after it. Null when the scratch buffer cannot grow. The folders are
+// those of the path when the search starts: a callback that sets the path
+// changes the next search.
 const char* GfxImagePathSearch(const char* a_pName, std::uint32_t a_uExtra, int (*a_pfnCallback)(char* a_pPath, void* a_pData),
                                void* a_pData);
 // The extension (a stored form) under which the base name exists along the

@@ -562,10 +562,10 @@ std::uint32_t GfxGeometryStreamGetSize(const VoRovorive* a_pGeometry)
     // A size callback that ends the geometry gives no size (0); nothing of
     // the geometry is touched after.
     const oCLifeGuard oGeometry(a_pGeometry->m_oLife);
-    const std::uint64_t uFixed = 12 + std::uint64_t(GfxGeometryStructSize(a_pGeometry)) + 12
-                               + GfxMaterialListStreamGetSize(&a_pGeometry->m_oMaterials) + 12;
-    if (!oGeometry.IsAlive())
+    const std::uint32_t uMaterials = GfxMaterialListStreamGetSize(&a_pGeometry->m_oMaterials);
+    if (!uMaterials || !oGeometry.IsAlive())
         return 0;
+    const std::uint64_t uFixed = 12 + std::uint64_t(GfxGeometryStructSize(a_pGeometry)) + 12 + uMaterials + 12;
     const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxGeometryRegistry, a_pGeometry, &a_pGeometry->m_oLife);
     return oGeometry.IsAlive() ? GfxChunkLengthWithExtensions(uFixed, iExtensions) : 0;
 }

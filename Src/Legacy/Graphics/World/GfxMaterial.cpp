@@ -208,20 +208,28 @@ void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pPrope
 
 std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial)
 {
-    std::uint32_t uSize = 12 + sizeof(GfxMaterialStruct) + 12
-                          + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxMaterialRegistry, a_pMaterial));
+    // A size callback that ends the material or closes the registry system
+    // gives no size (0); nothing of the material is touched after.
+    const oCLifeGuard oMaterial(a_pMaterial->m_oLife);
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxMaterialRegistry, a_pMaterial, &a_pMaterial->m_oLife);
+    std::uint64_t uFixed = 12 + sizeof(GfxMaterialStruct) + 12;
+    if (iExtensions == GfxRegistryChunkSizeFailed || !oMaterial.IsAlive())
+        return 0;
     if (a_pMaterial->m_pTexture)
-        uSize += 12 + GfxTextureStreamGetSize(a_pMaterial->m_pTexture);
-    return uSize;
+        uFixed += 12 + std::uint64_t(GfxTextureStreamGetSize(a_pMaterial->m_pTexture));
+    return GfxChunkLengthWithExtensions(uFixed, iExtensions);
 }
 
 const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStream* a_pStream)
 {
+    const std::uint32_t uSize = GfxMaterialStreamGetSize(a_pMaterial);
+    if (!uSize)
+        return nullptr;
     GfxMaterialStruct oStruct{};
     oStruct.m_oColour = a_pMaterial->m_oColour;
     oStruct.m_iTextured = a_pMaterial->m_pTexture ? 1 : 0;
     oStruct.m_oSurface = a_pMaterial->m_oSurface;
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkMaterial, GfxMaterialStreamGetSize(a_pMaterial), GfxLibraryVersion)
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkMaterial, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iFlags, 4) || !GfxStreamWrite(a_pStream, &oStruct.m_oColour, 4)
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iReserved, 20))
@@ -375,8 +383,23 @@ GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::in
     return a_pList;
 }
 
+namespace
+{
+// A list being destroyed (a call from its entries' destructors) is not filled
+// again: that destruction frees its array and lets its entries go.
+bool GfxMaterialListRefusedWhileDestroyed(const GfxMaterialList* a_pList)
+{
+    if (!a_pList->m_bTornDown)
+        return false;
+    GfxErrorSetCode(E_GFX_RANGE);
+    return true;
+}
+} // namespace
+
 GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource)
 {
+    if (GfxMaterialListRefusedWhileDestroyed(a_pDest))
+        return nullptr;
     GfxMaterialListInit(a_pDest);
     if (!a_pSource->m_ppMaterials)
         return a_pDest;
@@ -467,16 +490,23 @@ std::int32_t GfxMaterialListEarlier(const GfxMaterialList* a_pList, std::int32_t
 
 std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList)
 {
-    std::uint32_t uSize = 12 + GfxMaterialListStructSize(a_pList);
+    // A material that gives no size gives the list none (0).
+    std::uint64_t uSize = 12 + std::uint64_t(GfxMaterialListStructSize(a_pList));
     for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
         if (GfxMaterialListEarlier(a_pList, i) < 0)
-            uSize += 12 + GfxMaterialStreamGetSize(a_pList->m_ppMaterials[i]);
-    return uSize;
+        {
+            const std::uint32_t uMaterial = GfxMaterialStreamGetSize(a_pList->m_ppMaterials[i]);
+            if (!uMaterial)
+                return 0;
+            uSize += 12 + std::uint64_t(uMaterial);
+        }
+    return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream)
 {
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkMaterialList, GfxMaterialListStreamGetSize(a_pList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxMaterialListStreamGetSize(a_pList);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkMaterialList, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, GfxMaterialListStructSize(a_pList), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &a_pList->m_iCount, 4))
         return nullptr;
@@ -494,6 +524,8 @@ const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList
 
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList)
 {
+    if (GfxMaterialListRefusedWhileDestroyed(a_pList))
+        return nullptr;
     GfxMaterialListInit(a_pList);
     std::uint32_t uLength = 0, uVersion = 0;
     if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))

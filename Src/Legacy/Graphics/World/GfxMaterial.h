@@ -77,7 +77,10 @@ void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pPrope
 
 GfxMaterial* GfxMaterialStreamRead(GfxStream* a_pStream);
 const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStream* a_pStream);
-std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
+// The material chunk's length, or 0, no size: a size callback ended the
+// material or closed the registry system, or the length would not fit 32
+// bits. The write fails on it before writing anything.
+[[nodiscard]] std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
 // The material's struct alone, zero-filled first; a struct of 16 bytes or
 // less gets surface properties (1, 1, 1).
 struct GfxMaterialStruct
@@ -104,6 +107,9 @@ GfxMaterialList* GfxMaterialListInit(GfxMaterialList* a_pList);
 // Takes a reference; the new entry's index, or -1.
 std::int32_t GfxMaterialListAppend(GfxMaterialList* a_pList, GfxMaterial* a_pMaterial);
 GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::int32_t a_iCount);
+// The destination list is initialised (or zero-filled) and is initialised
+// again before the copy. One being destroyed (a call from its entries'
+// destructors) is refused: null (E_GFX_RANGE), the list as it was.
 GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource);
 // Drops each entry's reference and empties the list. A second destruction
 // from the entries' destructors does nothing: this one lets each entry go once.
@@ -114,10 +120,14 @@ std::int32_t GfxMaterialListFindIndex(const GfxMaterialList* a_pList, const GfxM
 GfxMaterial* GfxMaterialListGet(const GfxMaterialList* a_pList, std::int32_t a_iIndex);
 std::uint32_t GfxMaterialListStructSize(const GfxMaterialList* a_pList);
 GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
-// Reads a material-list chunk's content (the stream after the 0x08 header).
+// Reads a material-list chunk's content (the stream after the 0x08 header)
+// into the list, initialised (or zero-filled) before; one being destroyed is
+// refused as by GfxMaterialListCopy.
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
-std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
+// The list chunk's length, or 0 when one of its materials gives no size (or
+// the length would not fit 32 bits); the write fails on it.
+[[nodiscard]] std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
 
 // The pipeline extension (0x1F) of an owner that keeps its pipeline pointer
 // at a_pfnPipeline(owner) and its pending words in a_puPending[2].

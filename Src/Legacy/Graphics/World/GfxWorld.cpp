@@ -667,7 +667,7 @@ std::uint32_t GfxWorldStreamGetSize(const GfxWorld* a_pWorld)
 {
     const oCLifeGuard oWorld(a_pWorld->m_oLife);
     const std::uint64_t uMaterials = GfxMaterialListStreamGetSize(&a_pWorld->m_oMaterials);
-    if (!oWorld.IsAlive())
+    if (!uMaterials || !oWorld.IsAlive())
         return 0;
     const std::uint32_t uSectors = GfxWorldSectorContentSize(a_pWorld, a_pWorld->m_pRoot, 1);
     if (uSectors == 0 || !oWorld.IsAlive())
