@@ -6,6 +6,7 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
+#include "GfxTableReadHooks.h"
 #include "GfxTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -851,16 +852,21 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         O m_eDestroyed;
         O m_eActs;
         bool m_bOwnFind; // a find callback that keeps its own record of the texture
+        bool m_bOwnRead; // no find; a read callback that gives the texture
     };
     const SCase aCases[] = {
-        {"the texture's destructor reads it", O::Texture, O::Texture, false},
+        {"the texture's destructor reads it", O::Texture, O::Texture, false, false},
         {"its last reference dropped, the texture's destructor reads it", O::ReleasedTexture, O::Texture,
-         false},
-        {"the texture's destructor reads it through its own find", O::Texture, O::Texture, true},
+         false, false},
+        {"the texture's destructor reads it through its own find", O::Texture, O::Texture, true, false},
         // Out of its dictionary by then: only a find of its own gives it.
-        {"the raster's destructor reads its texture through its own find", O::Texture, O::Raster, true},
+        {"the raster's destructor reads its texture through its own find", O::Texture, O::Raster, true, false},
+        // Not found, it is what the read callback gives: the current dictionary does not take it.
+        {"the texture's destructor reads it through its own read", O::Texture, O::Texture, false, true},
+        {"the raster's destructor reads its texture through its own read", O::Texture, O::Raster, false, true},
     };
     const GfxTextureFindFn pfnDefaultFind = GfxTextureGetFindCallback();
+    const GfxTextureReadFn pfnDefaultRead = GfxTextureGetReadCallback();
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_pszName);
@@ -881,6 +887,12 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         if (c.m_bOwnFind)
             GfxTextureSetFindCallback([](const char*)
                                       { return s_pGfxDying ? s_pGfxDying->m_pTexture : nullptr; });
+        if (c.m_bOwnRead)
+        {
+            GfxTextureSetFindCallback([](const char*) -> GfxTexture* { return nullptr; });
+            GfxTextureSetReadCallback([](const char*, const char*)
+                                      { return s_pGfxDying ? s_pGfxDying->m_pTexture : nullptr; });
+        }
 
         s_pGfxDying = &oDying;
         if (c.m_eDestroyed == O::ReleasedTexture)
@@ -888,6 +900,7 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         else
             EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pTexture));
         GfxTextureSetFindCallback(pfnDefaultFind);
+        GfxTextureSetReadCallback(pfnDefaultRead);
         EXPECT_TRUE(oDying.m_bActed);
         EXPECT_EQ(nullptr, oDying.m_pRead);
         EXPECT_EQ(E_GFX_RANGE, GfxTakeError().m_uCode);
@@ -898,4 +911,301 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pTexture));
         GfxTakeError();
     }
+}
+
+namespace
+{
+// Two stream entries of the texture registry, each with a word of its own in
+// the texture's extension chunk. The first one's read or write callback acts
+// once on the texture it is handed; each counts its calls.
+enum class EGfxChunkAct
+{
+    Nothing,
+    Destroy,
+    DestroyAndRebuild, // destroyed, and a texture made in its storage
+    TakeOut,           // out of its dictionary
+    AddATexture,       // a new texture in the current dictionary
+    DestroyTheCurrent, // the current dictionary destroyed
+};
+struct SGfxChunkHook
+{
+    EGfxChunkAct m_eAct = EGfxChunkAct::Nothing;
+    int m_aiCalls[2] = {0, 0};
+    GfxTexture* m_pActedOn = nullptr;
+    GfxTexture* m_pMade = nullptr; // the rebuilt or the added texture
+    bool m_bActed = false;
+};
+SGfxChunkHook* s_pGfxChunkHook = nullptr;
+constexpr std::uint32_t GfxChunkHookId = 0xF6;
+
+void GfxChunkHookAct(void* a_pObject)
+{
+    SGfxChunkHook* p = s_pGfxChunkHook;
+    if (!p || p->m_bActed)
+        return;
+    p->m_bActed = true;
+    auto* pTexture = static_cast<GfxTexture*>(a_pObject);
+    p->m_pActedOn = pTexture;
+    switch (p->m_eAct)
+    {
+    case EGfxChunkAct::Nothing:
+        break;
+    case EGfxChunkAct::Destroy:
+        GfxTextureDestroy(pTexture);
+        break;
+    case EGfxChunkAct::DestroyAndRebuild:
+    {
+        // Its raster goes after it, so that the texture's block is the one kept.
+        GfxRaster* pRaster = pTexture->m_pRaster;
+        pTexture->m_pRaster = nullptr;
+        SGfxReusedMemory::s_bKeepFreed = true;
+        GfxTextureDestroy(pTexture);
+        SGfxReusedMemory::s_bKeepFreed = false;
+        p->m_pMade = GfxTextureCreate(nullptr);
+        if (pRaster)
+            GfxRasterDestroy(pRaster);
+        break;
+    }
+    case EGfxChunkAct::TakeOut:
+        GfxTextureRemoveFromDictionary(pTexture);
+        break;
+    case EGfxChunkAct::AddATexture:
+        p->m_pMade = GfxTexDictionaryAddToCurrent(GfxTextureCreate(nullptr));
+        break;
+    case EGfxChunkAct::DestroyTheCurrent:
+        GfxTexDictionaryDestroy(GfxTexDictionaryGetCurrent());
+        break;
+    }
+}
+
+template <int Entry>
+GfxStream* GfxChunkHookRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    std::uint32_t uWord = 0;
+    if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
+        return nullptr;
+    if (s_pGfxChunkHook)
+        ++s_pGfxChunkHook->m_aiCalls[Entry];
+    if (Entry == 0)
+        GfxChunkHookAct(a_pObject);
+    return a_pStream;
+}
+
+template <int Entry>
+GfxStream* GfxChunkHookWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (s_pGfxChunkHook)
+        ++s_pGfxChunkHook->m_aiCalls[Entry];
+    if (Entry == 0)
+        GfxChunkHookAct(a_pObject);
+    const std::uint32_t uWord = 0xC0DE0000u + Entry;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+std::int32_t GfxChunkHookSize(const void*, std::int32_t, std::int32_t)
+{
+    return 4;
+}
+
+int GfxAttachChunkHooks()
+{
+    for (std::uint32_t i = 0; i < 2; ++i)
+        if (GfxTextureRegisterExtension(4, GfxChunkHookId + i, nullptr, nullptr, nullptr) < 0)
+            return 0;
+    return GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId, &GfxChunkHookRead<0>, &GfxChunkHookWrite<0>,
+                                                 &GfxChunkHookSize) >= 0
+                   && GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId + 1, &GfxChunkHookRead<1>,
+                                                            &GfxChunkHookWrite<1>, &GfxChunkHookSize) >= 0
+               ? 1
+               : 0;
+}
+
+GfxTexture* GfxChunkHookReadCallback(const char* a_pName, const char*)
+{
+    return GfxNamedTexture(a_pName);
+}
+} // namespace
+
+// A read or write callback of a texture's extension chunk that destroys the
+// texture ends the read or the write: it answers null, the later entries are
+// not called, and nothing of the texture is touched after (a texture made in
+// its storage is left as it was made). One that takes the texture out of its
+// dictionary or adds another texture lets the read or write go on.
+TEST(GfxTextureChunk, ACallbackThatDestroysTheTextureEndsItsChunk)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    GfxTextureSetReadCallback(&GfxChunkHookReadCallback);
+    GfxTexture* pSource = GfxNamedTexture("hooked");
+    ASSERT_NE(nullptr, pSource);
+    std::vector<std::uint8_t> vChunk, vImages;
+    int iImageTextures = 0;
+    {
+        GfxWriteStream oOut;
+        ASSERT_EQ(pSource, GfxTextureStreamWrite(pSource, oOut.Get()));
+        vChunk = oOut.Take();
+    }
+    {
+        GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxSampleTextures());
+        ASSERT_NE(nullptr, pDictionary);
+        iImageTextures = GfxTexDictionaryCountTextures(pDictionary);
+        ASSERT_LE(1, iImageTextures);
+        GfxWriteStream oOut;
+        ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()));
+        vImages = oOut.Take();
+        GfxTexDictionaryDestroy(pDictionary);
+    }
+    struct SReader
+    {
+        const char* m_pName;
+        bool (*m_pfnRun)(const std::vector<std::uint8_t>& a_vBytes, GfxTexture* a_pSource); // true: answered
+        const std::vector<std::uint8_t>* m_pBytes;
+        int m_iTextures; // the textures read or written
+        bool m_bRead;
+    };
+    const SReader aReaders[] = {
+        {"the texture chunk's read",
+         [](const std::vector<std::uint8_t>& a_vBytes, GfxTexture*)
+         {
+             GfxReadStream oIn(a_vBytes);
+             if (!GfxStreamFindChunk(oIn.Get(), GfxChunkTexture, nullptr, nullptr))
+                 return false;
+             GfxTexture* pRead = GfxTextureStreamRead(oIn.Get());
+             if (pRead)
+                 GfxTextureDestroy(pRead);
+             return pRead != nullptr;
+         },
+         &vChunk, 1, true},
+        {"the image form's read",
+         [](const std::vector<std::uint8_t>& a_vBytes, GfxTexture*)
+         {
+             GfxTexDictionary* pRead = GfxReadImageDictionary(a_vBytes);
+             if (pRead)
+                 GfxTexDictionaryDestroy(pRead);
+             return pRead != nullptr;
+         },
+         &vImages, iImageTextures, true},
+        {"the texture chunk's write",
+         [](const std::vector<std::uint8_t>&, GfxTexture* a_pSource)
+         {
+             GfxWriteStream oOut;
+             return GfxTextureStreamWrite(a_pSource, oOut.Get()) != nullptr;
+         },
+         nullptr, 1, false},
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxChunkAct m_eAct;
+        bool m_bEnds;
+    };
+    const SCase aCases[] = {
+        {"does nothing", EGfxChunkAct::Nothing, false},
+        {"destroys the texture", EGfxChunkAct::Destroy, true},
+        {"destroys the texture and makes one in its storage", EGfxChunkAct::DestroyAndRebuild, true},
+        {"takes the texture out of its dictionary", EGfxChunkAct::TakeOut, false},
+        {"adds a texture to the current dictionary", EGfxChunkAct::AddATexture, false},
+        // Last: the chunk's read has its texture in the default dictionary, which
+        // goes with it; the image form's dictionary is the one being read. The
+        // write's texture is in none.
+        {"destroys the current dictionary", EGfxChunkAct::DestroyTheCurrent, true},
+    };
+    for (const SReader& r : aReaders)
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(r.m_pName) + ": the callback " + c.m_pName);
+            const SGfxReusedMemory oMemory;
+            // The write's texture is made for each case (and given to a destroying callback).
+            GfxTexture* pWritten = r.m_pBytes ? nullptr : GfxNamedTexture("written");
+            SGfxChunkHook oHook;
+            oHook.m_eAct = c.m_eAct;
+            s_pGfxChunkHook = &oHook;
+            const bool bAnswered = r.m_pfnRun(r.m_pBytes ? *r.m_pBytes : vChunk, pWritten);
+            s_pGfxChunkHook = nullptr;
+            const bool bEnds = c.m_bEnds && (r.m_bRead || c.m_eAct != EGfxChunkAct::DestroyTheCurrent);
+            EXPECT_TRUE(oHook.m_bActed);
+            EXPECT_EQ(!bEnds, bAnswered);
+            // The first texture's first entry acts: an ending read reads no further
+            // (the image form's texture that outlived its dictionary read on).
+            const bool bTextureGoesOn = c.m_eAct == EGfxChunkAct::DestroyTheCurrent && r.m_pBytes == &vImages;
+            EXPECT_EQ(bEnds ? 1 : r.m_iTextures, oHook.m_aiCalls[0]);
+            EXPECT_EQ(bTextureGoesOn ? 1 : bEnds ? 0 : r.m_iTextures, oHook.m_aiCalls[1]);
+            if (c.m_eAct == EGfxChunkAct::DestroyAndRebuild)
+            {
+                // Made in the destroyed one's storage, and left as it was made.
+                ASSERT_EQ(static_cast<void*>(oHook.m_pActedOn), static_cast<void*>(oHook.m_pMade));
+                EXPECT_EQ(1, oHook.m_pMade->m_iRefCount);
+                EXPECT_EQ(nullptr, oHook.m_pMade->m_pDictionary);
+                EXPECT_EQ(0, oHook.m_pMade->m_uPrivateFlags);
+            }
+            if (c.m_eAct == EGfxChunkAct::AddATexture && r.m_pBytes == &vImages)
+                oHook.m_pMade = nullptr; // added to the dictionary being read, it went with it
+            if (oHook.m_pMade)
+                EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+            if (pWritten && !bEnds)
+                EXPECT_EQ(1, GfxTextureDestroy(pWritten));
+            GfxTakeError();
+        }
+    GfxTextureDestroy(pSource);
+}
+
+namespace
+{
+// A texture slot's constructor that destroys the texture it is handed, once,
+// and then, when asked, makes another in its storage.
+enum class EGfxMakingAct
+{
+    Nothing,
+    Destroy,
+    DestroyAndRebuild,
+};
+EGfxMakingAct s_eGfxMakingAct = EGfxMakingAct::Nothing;
+GfxTexture* s_pGfxMakingRebuilt = nullptr;
+void* s_pGfxMakingDestroyed = nullptr;
+void* GfxMakingConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    const EGfxMakingAct eAct = s_eGfxMakingAct;
+    s_eGfxMakingAct = EGfxMakingAct::Nothing;
+    if (eAct == EGfxMakingAct::Nothing)
+        return a_pObject;
+    s_pGfxMakingDestroyed = a_pObject;
+    SGfxReusedMemory::s_bKeepFreed = true;
+    GfxTextureDestroy(static_cast<GfxTexture*>(a_pObject));
+    SGfxReusedMemory::s_bKeepFreed = false;
+    if (eAct == EGfxMakingAct::DestroyAndRebuild)
+        s_pGfxMakingRebuilt = GfxTextureCreate(nullptr);
+    return a_pObject;
+}
+int GfxAttachMakingSlot()
+{
+    return GfxTextureRegisterExtension(4, 0xF8, &GfxMakingConstruct, nullptr, nullptr) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// A texture slot's constructor that destroys the texture being made ends the
+// making: null, and the texture is not freed again (nor one made in its
+// storage meanwhile, which is left as it was made).
+TEST(GfxTextureKinds, AConstructorThatDestroysTheTextureMakesNone)
+{
+    GfxStartedEngine oEngine(&GfxAttachMakingSlot);
+    ASSERT_TRUE(oEngine.Started());
+    for (const EGfxMakingAct eAct : {EGfxMakingAct::Destroy, EGfxMakingAct::DestroyAndRebuild})
+    {
+        SCOPED_TRACE(eAct == EGfxMakingAct::Destroy ? "destroyed" : "destroyed and made again in its storage");
+        const SGfxReusedMemory oMemory;
+        s_pGfxMakingRebuilt = nullptr;
+        s_pGfxMakingDestroyed = nullptr;
+        s_eGfxMakingAct = eAct;
+        EXPECT_EQ(nullptr, GfxTextureCreate(nullptr));
+        EXPECT_NE(nullptr, s_pGfxMakingDestroyed);
+        if (eAct == EGfxMakingAct::DestroyAndRebuild)
+        {
+            ASSERT_EQ(s_pGfxMakingDestroyed, static_cast<void*>(s_pGfxMakingRebuilt));
+            EXPECT_EQ(1, s_pGfxMakingRebuilt->m_iRefCount);
+            EXPECT_EQ(0u, s_pGfxMakingRebuilt->m_uPrivateFlags);
+            EXPECT_EQ(1, GfxTextureDestroy(s_pGfxMakingRebuilt));
+        }
+    }
+    s_eGfxMakingAct = EGfxMakingAct::Nothing;
 }

@@ -43,6 +43,9 @@ struct GfxTexture
     // Ends when the texture leaves its dictionary (moved or taken out) and
     // when it is destroyed: the texture walk's entry anchor.
     oCLifeAnchor m_oInDictionary;
+    // Ends when the texture is destroyed: the anchor its extension walks
+    // (construction, destruction, chunk reads and writes) are given.
+    oCLifeAnchor m_oLife;
     // extension slots of the texture registry follow
 };
 
@@ -120,6 +123,8 @@ GfxTexture* GfxTextureSetRaster(GfxTexture* a_pTexture, GfxRaster* a_pRaster);
 // 0x16 of the core) when neither gives one. A found texture that is being
 // destroyed (a read from its extensions' or its raster's destructors) is
 // refused: null (E_GFX_RANGE), nothing held, the read callback not called.
+// So is a texture being destroyed that the read callback gives: null
+// (E_GFX_RANGE), not added to the current dictionary.
 GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName);
 GfxTexture* GfxTextureFindDefault(const char* a_pName);
 GfxTextureReadFn GfxTextureGetReadCallback();

@@ -233,9 +233,12 @@ GfxTexture* GfxTextureStreamReadImages(GfxStream* a_pStream)
     }
     GfxTextureSetRaster(pTexture, pRaster);
     pTexture->m_pRaster = pRaster;
-    if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+    // A read callback that destroys the texture ends the read: nothing of it is touched after.
+    const oCLifeGuard oTexture(pTexture->m_oLife);
+    if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
     {
-        GfxTextureDestroy(pTexture);
+        if (oTexture.IsAlive())
+            GfxTextureDestroy(pTexture);
         return nullptr;
     }
     GfxTexDictionaryAddToCurrent(pTexture);
@@ -290,13 +293,26 @@ GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream)
     {
         GfxTexDictionary* pRemembered = GfxTexDictionaryGetCurrent();
         GfxTexDictionarySetCurrent(pDictionary);
+        // A texture's read callback that destroys the dictionary ends the read with null.
+        const oCLifeGuard oDictionary(pDictionary->m_oLife);
         for (std::uint32_t i = 0; i < uCount; ++i)
-            if (!GfxTextureStreamReadImages(a_pStream))
+        {
+            GfxTexture* pTexture = GfxTextureStreamReadImages(a_pStream);
+            if (!oDictionary.IsAlive())
+            {
+                // The texture read has no dictionary to join: it goes.
+                if (pTexture && !pTexture->m_pDictionary)
+                    GfxTextureDestroy(pTexture);
+                GfxTexDictionarySetCurrent(pRemembered);
+                return nullptr;
+            }
+            if (!pTexture)
             {
                 GfxTexDictionarySetCurrent(pRemembered);
                 GfxTexDictionaryDestroy(pDictionary);
                 return nullptr;
             }
+        }
         GfxTexDictionarySetCurrent(pRemembered);
         return pDictionary;
     }
@@ -420,7 +436,7 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
 std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture)
 {
     return 52 + GfxStringChunkLength(a_pTexture->m_acName) + GfxStringChunkLength(a_pTexture->m_acMaskName)
-           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture));
+           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture, &a_pTexture->m_oLife));
 }
 
 GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
@@ -432,7 +448,7 @@ GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &uWord, 4) || !GfxStreamWriteString(a_pStream, a_pTexture->m_acName)
         || !GfxStreamWriteString(a_pStream, a_pTexture->m_acMaskName)
-        || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, a_pTexture))
+        || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, a_pTexture, &a_pTexture->m_oLife))
         return nullptr;
     return a_pTexture;
 }
@@ -467,7 +483,8 @@ GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream)
     if (pTexture->m_iRefCount == 1)
     {
         pTexture->m_uFilterAddressing = uWord & 0xFFFF;
-        if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+        // A read callback that destroys the texture ends the read with null.
+        if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
             return nullptr;
     }
     else if (!GfxRegistrySkipChunk(a_pStream))
@@ -506,7 +523,8 @@ std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary)
         std::uint32_t uNative = 0;
         if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
             return 0;
-        uSize += 12 + uNative + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture));
+        uSize += 12 + uNative + 12
+                 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
     }
     return uSize + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary));
 }
@@ -529,10 +547,12 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
         std::uint32_t uNative = 0;
         if (!GfxDeviceStandard(25, &uNative, pTexture, 0)
             || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture,
-                                          uNative + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture)),
+                                          uNative + 12
+                                              + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture,
+                                                                                      &pTexture->m_oLife)),
                                           GfxLibraryVersion)
             || !GfxDeviceStandard(27, a_pStream, pTexture, std::int32_t(uNative))
-            || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+            || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
             return nullptr;
     }
     return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary, &a_pDictionary->m_oLife) ? a_pDictionary : nullptr;
@@ -552,17 +572,29 @@ GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream)
     GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
     if (!pDictionary)
         return nullptr;
+    // A texture's read callback may destroy the texture (its read ends, and
+    // nothing of it is touched after) or the dictionary (the read ends with null).
+    const oCLifeGuard oDictionary(pDictionary->m_oLife);
     for (std::uint32_t i = 0; i < auWord[0]; ++i)
     {
         std::uint32_t uChunk = 0;
         GfxTexture* pTexture = nullptr;
         if (!GfxStreamFindChunk(a_pStream, GfxChunkNativeTexture, &uChunk, nullptr)
-            || !GfxDeviceStandard(26, &pTexture, a_pStream, std::int32_t(uChunk)) || !pTexture
-            || !GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+            || !GfxDeviceStandard(26, &pTexture, a_pStream, std::int32_t(uChunk)) || !pTexture)
         {
             if (pTexture && !pTexture->m_pDictionary)
                 GfxTextureRelease(pTexture);
             GfxTexDictionaryDestroy(pDictionary);
+            return nullptr;
+        }
+        const oCLifeGuard oTexture(pTexture->m_oLife);
+        const bool bRead = GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife) != nullptr;
+        if (!bRead || !oDictionary.IsAlive())
+        {
+            if (oTexture.IsAlive() && !pTexture->m_pDictionary)
+                GfxTextureRelease(pTexture);
+            if (oDictionary.IsAlive())
+                GfxTexDictionaryDestroy(pDictionary);
             return nullptr;
         }
         GfxTexDictionaryAddTexture(pDictionary, pTexture);
