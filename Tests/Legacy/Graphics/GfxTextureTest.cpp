@@ -926,6 +926,8 @@ enum class EGfxChunkAct
     TakeOut,           // out of its dictionary
     AddATexture,       // a new texture in the current dictionary
     DestroyTheCurrent, // the current dictionary destroyed
+    TakeOutTheNext,    // the texture after it (in the walk) out of its dictionary
+    DestroyTheNext,
 };
 struct SGfxChunkHook
 {
@@ -933,6 +935,7 @@ struct SGfxChunkHook
     int m_aiCalls[2] = {0, 0};
     GfxTexture* m_pActedOn = nullptr;
     GfxTexture* m_pMade = nullptr; // the rebuilt or the added texture
+    GfxTexture* m_pNext = nullptr;
     bool m_bActed = false;
 };
 SGfxChunkHook* s_pGfxChunkHook = nullptr;
@@ -974,6 +977,12 @@ void GfxChunkHookAct(void* a_pObject)
         break;
     case EGfxChunkAct::DestroyTheCurrent:
         GfxTexDictionaryDestroy(GfxTexDictionaryGetCurrent());
+        break;
+    case EGfxChunkAct::TakeOutTheNext:
+        GfxTextureRemoveFromDictionary(p->m_pNext);
+        break;
+    case EGfxChunkAct::DestroyTheNext:
+        GfxTextureDestroy(p->m_pNext);
         break;
     }
 }
@@ -1208,4 +1217,81 @@ TEST(GfxTextureKinds, AConstructorThatDestroysTheTextureMakesNone)
         }
     }
     s_eGfxMakingAct = EGfxMakingAct::Nothing;
+}
+
+// The image form's write walks the dictionary's textures oldest first while
+// their write callbacks run. One that takes its texture or the next out, or
+// destroys the next, lets the write go on over those still there; one that
+// destroys its texture (also one made in its storage) ends the write at that
+// texture; one that adds a texture goes on (it waits); one that destroys the
+// dictionary ends it with null.
+TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    using A = EGfxChunkAct;
+    struct SCase
+    {
+        const char* m_pName;
+        A m_eAct;
+        int m_iWritten;    // first-entry write calls
+        bool m_bAnswered;  // the dictionary answered
+        bool m_bFirstGone; // the first texture destroyed
+        bool m_bNextGone;
+    };
+    const SCase aCases[] = {
+        {"does nothing", A::Nothing, 2, true, false, false},
+        {"takes its texture out", A::TakeOut, 2, true, false, false},
+        {"takes the next texture out", A::TakeOutTheNext, 1, true, false, false},
+        {"destroys the next texture", A::DestroyTheNext, 1, true, false, true},
+        {"destroys its texture", A::Destroy, 1, true, true, false},
+        {"destroys its texture and makes one in its storage", A::DestroyAndRebuild, 1, true, true, false},
+        {"adds a texture", A::AddATexture, 2, true, false, false},
+        {"destroys the dictionary", A::DestroyTheCurrent, 1, false, true, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const SGfxReusedMemory oMemory;
+        GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+        GfxTexture* pFirst = GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500));
+        GfxTexture* pNext = GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500));
+        ASSERT_TRUE(pDictionary && pFirst && pNext && pFirst->m_pRaster && pNext->m_pRaster);
+        GfxTexDictionaryAddTexture(pDictionary, pFirst); // the oldest
+        GfxTexDictionaryAddTexture(pDictionary, pNext);
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+        GfxTexDictionarySetCurrent(pDictionary);
+        SGfxChunkHook oHook;
+        oHook.m_eAct = c.m_eAct;
+        oHook.m_pNext = pNext;
+        s_pGfxChunkHook = &oHook;
+        GfxWriteStream oOut;
+        const bool bAnswered = GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()) != nullptr;
+        s_pGfxChunkHook = nullptr;
+        GfxTexDictionarySetCurrent(pCurrent);
+        EXPECT_EQ(c.m_bAnswered, bAnswered);
+        EXPECT_EQ(pFirst, oHook.m_pActedOn);
+        EXPECT_EQ(c.m_iWritten, oHook.m_aiCalls[0]);
+        if (c.m_eAct == A::DestroyAndRebuild)
+        {
+            ASSERT_EQ(static_cast<void*>(pFirst), static_cast<void*>(oHook.m_pMade));
+            EXPECT_EQ(nullptr, oHook.m_pMade->m_pDictionary);
+            EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+        }
+        // What is left is destroyed once each.
+        if (c.m_eAct == A::AddATexture && !c.m_bAnswered)
+            oHook.m_pMade = nullptr;
+        if (c.m_eAct == A::AddATexture)
+            GfxTextureRemoveFromDictionary(oHook.m_pMade);
+        if (c.m_eAct == A::AddATexture)
+            EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+        if (!c.m_bFirstGone)
+            EXPECT_EQ(1, GfxTextureDestroy(pFirst));
+        if (!c.m_bNextGone)
+            EXPECT_EQ(1, GfxTextureDestroy(pNext));
+        if (c.m_bAnswered)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
+        GfxTakeError();
+    }
 }

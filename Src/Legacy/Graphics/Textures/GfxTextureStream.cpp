@@ -1,4 +1,5 @@
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
@@ -422,13 +423,20 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
     const std::uint32_t uWord = std::uint32_t(iCount) | (1u << 16);
     if (!GfxStreamWriteWords(a_pStream, &uWord, 4))
         return nullptr;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pPrev; p != &a_pDictionary->m_oTextures; p = p->m_pPrev)
-    {
-        auto* pTexture = reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(p) - offsetof(GfxTexture, m_oLink));
-        if (!GfxTextureStreamWriteImages(pTexture, a_pStream))
-            break;
-    }
-    return a_pDictionary;
+    // Oldest first. A texture's write callback may take textures out of the
+    // dictionary, destroy or add some (one not reached that left is passed
+    // over, one added waits) or destroy the dictionary (null); a texture that
+    // fails to be written ends the write.
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    const auto TextureOf = [](GfxLink* a_pLink)
+    { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pPrev != pHead ? TextureOf(pHead->m_pPrev) : nullptr,
+        [pHead, &TextureOf](GfxTexture* a_pTexture)
+        { return a_pTexture->m_oLink.m_pPrev != pHead ? TextureOf(a_pTexture->m_oLink.m_pPrev) : nullptr; },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        [a_pStream](GfxTexture& a_rTexture) { return GfxTextureStreamWriteImages(&a_rTexture, a_pStream) != nullptr; });
+    return bAlive ? a_pDictionary : nullptr;
 }
 
 // --- The texture chunk ----------------------------------------------------------
