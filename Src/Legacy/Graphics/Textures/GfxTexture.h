@@ -102,6 +102,8 @@ GfxTextureModule* GfxTextureModuleGet();
 
 // --- Textures ----------------------------------------------------------------
 
+// Null when a slot's constructor fails or destroys the texture (its
+// destruction freed it then, raster and all).
 GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster);
 // Destroys the texture and its raster, whatever its count. 0 for a texture
 // already being destroyed (a call from its extensions' destructors or its
@@ -184,7 +186,9 @@ std::int32_t GfxTexDictionaryRegisterExtension(std::int32_t a_iSize, std::uint32
 std::int32_t GfxTexDictionaryGetExtensionOffset(std::uint32_t a_uId);
 std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary);
 
-// The image form (chunk 0x23). Reads need a device with pixel memory.
+// The image form (chunk 0x23). Reads need a device with pixel memory. A
+// texture's extension callback that destroys the texture ends its read (null)
+// or the write at it; one that destroys the dictionary ends either with null.
 GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
 std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
