@@ -1317,8 +1317,22 @@ GfxStream* GfxEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_
     return GfxStreamWrite(a_pStream, &uWord, 4);
 }
 
-std::int32_t GfxEndingSize(const void*, std::int32_t, std::int32_t)
+// The size callback can destroy the object it sizes instead (its call of the
+// kind counted).
+bool s_bGfxEndingSizeDestroys = false;
+int s_iGfxEndingSizes = 0;
+int s_iGfxEndingSizeDestroyed = 0;
+
+void GfxEndingDestroy(EGfxEndingKind a_eKind, void* a_pObject);
+
+template <EGfxEndingKind Kind>
+std::int32_t GfxEndingSize(const void* a_pObject, std::int32_t, std::int32_t)
 {
+    if (s_bGfxEndingSizeDestroys && Kind == s_eGfxEndingTarget && ++s_iGfxEndingSizes == s_iGfxEndingAt)
+    {
+        ++s_iGfxEndingSizeDestroyed;
+        GfxEndingDestroy(Kind, const_cast<void*>(a_pObject));
+    }
     return 4;
 }
 
@@ -1331,57 +1345,54 @@ GfxStream* GfxEndingRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, st
     if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
         return nullptr;
     if (s_bGfxEndingDestroys && Kind == s_eGfxEndingTarget && s_iGfxEndingReads == s_iGfxEndingAt)
-    {
-        if constexpr (Kind == EGfxEndingKind::Atomic)
-            GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Geometry)
-            GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Material)
-            GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Frame)
-            GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Light)
-            GfxLightDestroy(static_cast<GfxLight*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Camera)
-            GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Dictionary)
-            GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject));
-        else if constexpr (Kind == EGfxEndingKind::Model)
-            GfxModelDestroy(static_cast<GfxModel*>(a_pObject));
-        else
-            GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject));
-    }
+        GfxEndingDestroy(Kind, a_pObject);
     return a_pStream; // the read itself went well
+}
+
+void GfxEndingDestroy(EGfxEndingKind a_eKind, void* a_pObject)
+{
+    switch (a_eKind)
+    {
+    case EGfxEndingKind::Atomic: GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pObject)); break;
+    case EGfxEndingKind::Geometry: GfxGeometryDestroy(static_cast<VoRovorive*>(a_pObject)); break;
+    case EGfxEndingKind::Material: GfxMaterialDestroy(static_cast<GfxMaterial*>(a_pObject)); break;
+    case EGfxEndingKind::Frame: GfxFrameDestroy(static_cast<GfxFrame*>(a_pObject)); break;
+    case EGfxEndingKind::Light: GfxLightDestroy(static_cast<GfxLight*>(a_pObject)); break;
+    case EGfxEndingKind::Camera: GfxCameraDestroy(static_cast<GfxCamera*>(a_pObject)); break;
+    case EGfxEndingKind::Dictionary: GfxTexDictionaryDestroy(static_cast<GfxTexDictionary*>(a_pObject)); break;
+    case EGfxEndingKind::Model: GfxModelDestroy(static_cast<GfxModel*>(a_pObject)); break;
+    case EGfxEndingKind::World: GfxWorldDestroy(static_cast<GfxWorld*>(a_pObject)); break;
+    }
 }
 
 int GfxEndingAttach()
 {
     return GfxWorldLibraryAttach() && GfxAtomicRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxAtomicSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Atomic>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Atomic>) >= 0
            && GfxGeometryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxGeometrySetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Geometry>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Geometry>)
                   >= 0
            && GfxMaterialRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxMaterialSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Material>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Material>)
                   >= 0
            && GfxFrameRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxFrameSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Frame>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Frame>) >= 0
            && GfxLightRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize) >= 0
+           && GfxLightSetStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Light>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::Light>) >= 0
            && GfxCameraRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxCameraSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Camera>, &GfxEndingWrite,
-                                                   &GfxEndingSize)
+                                                   &GfxEndingSize<EGfxEndingKind::Camera>)
                   >= 0
            && GfxTexDictionaryRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxTexDictionarySetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Dictionary>, &GfxEndingWrite,
-                                                          &GfxEndingSize)
+                                                          &GfxEndingSize<EGfxEndingKind::Dictionary>)
                   >= 0
            && GfxModelRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
            && GfxRegistrySetStreamCallbacks(&g_oGfxModelRegistry, GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::Model>, &GfxEndingWrite,
-                                            &GfxEndingSize)
+                                            &GfxEndingSize<EGfxEndingKind::Model>)
                   >= 0
            && GfxWorldRegisterExtension(4, GfxEndingReadId, nullptr, nullptr, nullptr) >= 0
-           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize)
+           && GfxWorldSetExtensionStreamCallbacks(GfxEndingReadId, &GfxEndingRead<EGfxEndingKind::World>, &GfxEndingWrite, &GfxEndingSize<EGfxEndingKind::World>)
                   >= 0;
 }
 } // namespace
@@ -1542,4 +1553,124 @@ TEST(GfxStreamReadEnding, AReadCallbackThatDestroysTheObjectEndsTheRead)
             EXPECT_EQ(bDestroys ? rCase.m_iAt : rCase.m_iReads, s_iGfxEndingReads);
         }
     s_bGfxEndingDestroys = false;
+}
+
+// A size callback that destroys the object it sizes ends the write: the
+// write answers null and touches nothing of the object after (ASan sees it);
+// the object is destroyed once, by the callback.
+TEST(GfxStreamSizeEnding, ASizeCallbackThatDestroysTheObjectEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxEndingAttach);
+    ASSERT_TRUE(oEngine.Started());
+    s_bGfxEndingDestroys = false;
+    s_bGfxEndingSizeDestroys = false;
+    const std::vector<std::uint8_t> vAtomic = oGfxSampleAtomic();
+    const auto ReadAtomic = [&vAtomic] {
+        GfxReadStream oIn(vAtomic);
+        EXPECT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        return GfxAtomicStreamReadAlone(oIn.Get());
+    };
+    std::vector<std::uint8_t> vGeometry;
+    {
+        GfxAtomic* pAtomic = ReadAtomic();
+        ASSERT_NE(pAtomic, nullptr);
+        GfxWriteStream oOut;
+        ASSERT_NE(nullptr, GfxGeometryStreamWrite(pAtomic->m_pGeometry, oOut.Get()));
+        vGeometry = oOut.Take();
+        GfxAtomicDestroy(pAtomic);
+    }
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxEndingKind m_eKind;
+        int m_iAt; // the size call of the kind that destroys
+    };
+    const SCase aCases[] = {
+        {"atomic", EGfxEndingKind::Atomic, 1},
+        {"geometry", EGfxEndingKind::Geometry, 1},
+        {"frame list's root", EGfxEndingKind::Frame, 1},
+        {"frame list's child", EGfxEndingKind::Frame, 2},
+        {"light", EGfxEndingKind::Light, 1},
+        {"camera", EGfxEndingKind::Camera, 1},
+        {"model", EGfxEndingKind::Model, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        s_eGfxEndingTarget = c.m_eKind;
+        s_iGfxEndingAt = c.m_iAt;
+        s_iGfxEndingSizes = 0;
+        s_iGfxEndingSizeDestroyed = 0;
+        GfxWriteStream oOut;
+        bool bWritten = true;
+        switch (c.m_eKind)
+        {
+        case EGfxEndingKind::Atomic:
+        {
+            GfxAtomic* pAtomic = ReadAtomic();
+            ASSERT_NE(pAtomic, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxAtomicStreamWriteAlone(pAtomic, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Geometry:
+        {
+            GfxReadStream oIn(vGeometry);
+            ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkGeometry, nullptr, nullptr));
+            VoRovorive* pGeometry = GfxGeometryStreamRead(oIn.Get());
+            ASSERT_NE(pGeometry, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxGeometryStreamWrite(pGeometry, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Frame:
+        {
+            // A root with two children; the one destroyed leaves the others.
+            GfxFrame* pRoot = GfxFrameCreate();
+            ASSERT_NE(pRoot, nullptr);
+            GfxFrame* apChildren[2] = {GfxFrameCreate(), GfxFrameCreate()};
+            for (GfxFrame* pChild : apChildren)
+                ASSERT_NE(nullptr, GfxFrameAddChild(pRoot, pChild));
+            GfxFrameList oList{};
+            ASSERT_NE(nullptr, GfxFrameListBuild(&oList, pRoot));
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxFrameListStreamWrite(&oList, oOut.Get()) != nullptr;
+            s_bGfxEndingSizeDestroys = false;
+            GfxFrameListDeinit(&oList);
+            if (c.m_iAt == 1) // the root went: its children are roots
+                for (GfxFrame* pChild : apChildren)
+                    GfxFrameDestroyHierarchy(pChild);
+            else
+                GfxFrameDestroyHierarchy(pRoot);
+            break;
+        }
+        case EGfxEndingKind::Light:
+        {
+            GfxLight* pLight = GfxLightCreate(2);
+            ASSERT_NE(pLight, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxLightStreamWrite(pLight, oOut.Get()) != nullptr;
+            break;
+        }
+        case EGfxEndingKind::Camera:
+        {
+            GfxCamera* pCamera = GfxCameraCreate();
+            ASSERT_NE(pCamera, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxCameraStreamWrite(pCamera, oOut.Get()) != nullptr;
+            break;
+        }
+        default:
+        {
+            GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
+            ASSERT_NE(pModel, nullptr);
+            s_bGfxEndingSizeDestroys = true;
+            bWritten = GfxModelStreamWrite(pModel, oOut.Get()) != nullptr;
+            break;
+        }
+        }
+        s_bGfxEndingSizeDestroys = false;
+        EXPECT_FALSE(bWritten);
+        EXPECT_EQ(s_iGfxEndingSizeDestroyed, 1);
+    }
 }

@@ -394,6 +394,38 @@ TEST_F(GfxExtensionChunkTest, WritesOneSubChunkPerSlotWithData)
     EXPECT_EQ(vExpected, oWrite.Take());
 }
 
+// Sizes that together pass what a chunk's length holds give no size (and the
+// write gives nothing), wherever the sum passes it; sizes that fit are summed.
+TEST_F(GfxExtensionChunkTest, ASumOfSizesThatWouldNotFitGivesNoSize)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        std::int32_t m_ai[3];
+        std::int32_t m_iSize;
+    };
+    const SCase aCases[] = {
+        {"the largest that fits", {INT32_MAX - 12, 0, 0}, INT32_MAX},
+        {"one byte over, alone", {INT32_MAX - 11, 0, 0}, GfxRegistryChunkSizeFailed},
+        {"two halves", {0x40000000, 0x40000000, 0}, GfxRegistryChunkSizeFailed},
+        {"three that wrap", {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFF0}, GfxRegistryChunkSizeFailed},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SetSlots(c.m_ai[0], c.m_ai[1], c.m_ai[2]);
+        GfxTakeError();
+        EXPECT_EQ(c.m_iSize, GfxRegistryGetChunkSize(&m_oRegistry, m_aObject));
+        if (c.m_iSize == GfxRegistryChunkSizeFailed)
+        {
+            EXPECT_EQ(E_GFX_WRITE, GfxTakeError().m_uCode);
+            GfxWriteStream oWrite;
+            EXPECT_EQ(nullptr, GfxRegistryWriteChunk(&m_oRegistry, oWrite.Get(), m_aObject));
+            EXPECT_TRUE(oWrite.Take().empty());
+        }
+    }
+}
+
 TEST_F(GfxExtensionChunkTest, ReadingSkipsUnknownIdsAndKeepsEachReaderInsideItsSubChunk)
 {
     SetSlots(2, 0, 4);
@@ -826,5 +858,166 @@ TEST(GfxPluginRegistry, StreamAndCopyCallbacksThatChangeTheEntriesOrTheObjectEnd
             }
             EXPECT_EQ(!a.m_bEnds, bDone);
             EXPECT_EQ(vCalls, s_vGfxRegistryCalls);
+        }
+}
+
+// A size callback that ends the object (its anchor given) or closes the
+// registry system gives no size, told apart from any sum: nothing more is
+// called; otherwise the entries present at the start are summed.
+TEST(GfxPluginRegistry, ASizeCallbackThatEndsTheObjectGivesNoSize)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxSlotAct m_eAct;
+        std::int32_t m_iSize;
+        std::vector<std::string> m_vCalls;
+    };
+    const std::vector<std::string> vAll = {"size 1", "size 2", "size 3"};
+    const SCase aCases[] = {
+        {"nothing", EGfxSlotAct::Nothing, 3 * (4 + 12), vAll},
+        {"registers another", EGfxSlotAct::RegistersAnother, 3 * (4 + 12), vAll},
+        {"destroys it", EGfxSlotAct::DestroysIt, GfxRegistryChunkSizeFailed,
+         {"size 1", "size 2", "destruct 3", "destruct 2", "destruct 1"}},
+        {"rebuilds it in its storage", EGfxSlotAct::RebuildsIt, GfxRegistryChunkSizeFailed, {"size 1", "size 2"}},
+        {"closes the system", EGfxSlotAct::ClosesTheSystem, GfxRegistryChunkSizeFailed, {"size 1", "size 2"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        GfxSlotWalk oWalk(c.m_eAct, EGfxSlotWhere::Size);
+        EXPECT_EQ(c.m_iSize, GfxRegistryGetChunkSize(oWalk.Registry(), oWalk.Object(), oWalk.Anchor()));
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls);
+    }
+}
+
+namespace
+{
+// An extension whose read, size or write callback stops the engine (then
+// closes and terminates it when that went), or closes the stream it is
+// given, while the stream's walk runs.
+constexpr std::uint32_t GfxStreamWalkId = 0x1F0;
+GfxPluginRegistry s_oGfxStreamWalkRegistry = GfxPluginRegistryOfSize(8);
+enum class EGfxStreamWalkAct
+{
+    StopsTheEngine,
+    StopsClosesAndTerminates,
+    ClosesTheStream,
+};
+struct SGfxStreamWalkProbe
+{
+    EGfxSlotWhere m_eWhere = EGfxSlotWhere::Read;
+    EGfxStreamWalkAct m_eAct = EGfxStreamWalkAct::StopsTheEngine;
+    GfxStream* m_pStream = nullptr;
+    int m_iActs = 0;
+    int m_iAnswer = -1;
+    std::uint32_t m_uCode = 0;
+};
+SGfxStreamWalkProbe* s_pGfxStreamWalkProbe = nullptr;
+
+void GfxStreamWalkAct(EGfxSlotWhere a_eWhere)
+{
+    SGfxStreamWalkProbe* p = s_pGfxStreamWalkProbe;
+    if (!p || p->m_eWhere != a_eWhere || p->m_iActs)
+        return;
+    ++p->m_iActs;
+    GfxTakeError();
+    switch (p->m_eAct)
+    {
+    case EGfxStreamWalkAct::StopsTheEngine: p->m_iAnswer = GfxEngineStop(); break;
+    case EGfxStreamWalkAct::StopsClosesAndTerminates:
+        p->m_iAnswer = GfxEngineStop() && GfxEngineClose() && GfxEngineTerm() ? 1 : 0;
+        break;
+    case EGfxStreamWalkAct::ClosesTheStream: p->m_iAnswer = GfxStreamClose(p->m_pStream, nullptr); break;
+    }
+    p->m_uCode = GfxTakeError().m_uCode;
+}
+GfxStream* GfxStreamWalkRead(GfxStream* a_pStream, std::int32_t a_iLength, void*, std::int32_t, std::int32_t)
+{
+    if (!GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)))
+        return nullptr;
+    GfxStreamWalkAct(EGfxSlotWhere::Read);
+    return a_pStream;
+}
+std::int32_t GfxStreamWalkSize(const void*, std::int32_t, std::int32_t)
+{
+    GfxStreamWalkAct(EGfxSlotWhere::Size);
+    return 4;
+}
+GfxStream* GfxStreamWalkWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    if (!GfxStreamWrite(a_pStream, &uWord, 4))
+        return nullptr;
+    GfxStreamWalkAct(EGfxSlotWhere::Write);
+    return a_pStream;
+}
+int GfxStreamWalkAttach()
+{
+    return GfxRegistryRegisterExtension(&s_oGfxStreamWalkRegistry, 4, GfxStreamWalkId, nullptr, nullptr, nullptr) >= 0
+                   && GfxRegistrySetStreamCallbacks(&s_oGfxStreamWalkRegistry, GfxStreamWalkId, &GfxStreamWalkRead,
+                                                    &GfxStreamWalkWrite, &GfxStreamWalkSize)
+                          >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// While a walk of an object's extension chunk runs, a callback can neither
+// stop the engine (so neither close nor terminate it), whose stream module
+// holds the stream, nor close the stream: each is refused with the
+// library's error, and the walk ends as it would have.
+TEST(GfxPluginRegistry, AStreamWalksCallbackCannotStopTheEngineNorCloseItsStream)
+{
+    struct SWhere
+    {
+        const char* m_pszName;
+        EGfxSlotWhere m_eWhere;
+    };
+    const SWhere aWheres[] = {{"read", EGfxSlotWhere::Read}, {"size", EGfxSlotWhere::Size}, {"write", EGfxSlotWhere::Write}};
+    struct SAct
+    {
+        const char* m_pszName;
+        EGfxStreamWalkAct m_eAct;
+        std::uint32_t m_uCode;
+    };
+    const SAct aActs[] = {
+        {"stops the engine", EGfxStreamWalkAct::StopsTheEngine, E_GFX_BADENGINESTATE},
+        {"stops, closes and terminates it", EGfxStreamWalkAct::StopsClosesAndTerminates, E_GFX_BADENGINESTATE},
+        {"closes the stream", EGfxStreamWalkAct::ClosesTheStream, E_GFX_BADPARAM},
+    };
+    const std::uint32_t uStamp = 0x1C020065;
+    const std::vector<std::uint8_t> vChunk = GfxWords({3, 16, uStamp, GfxStreamWalkId, 4, uStamp, 0x5A5A5A5A});
+    for (const SWhere& w : aWheres)
+        for (const SAct& a : aActs)
+        {
+            SCOPED_TRACE(std::string(w.m_pszName) + ": " + a.m_pszName);
+            GfxStartedEngine oEngine(&GfxStreamWalkAttach);
+            ASSERT_TRUE(oEngine.Started());
+            std::uint8_t aObject[16] = {};
+            SGfxStreamWalkProbe oProbe;
+            oProbe.m_eWhere = w.m_eWhere;
+            oProbe.m_eAct = a.m_eAct;
+            s_pGfxStreamWalkProbe = &oProbe;
+            bool bDone = false;
+            if (w.m_eWhere == EGfxSlotWhere::Read)
+            {
+                GfxReadStream oRead(vChunk);
+                oProbe.m_pStream = oRead.Get();
+                bDone = GfxRegistryReadChunk(&s_oGfxStreamWalkRegistry, oRead.Get(), aObject) == &s_oGfxStreamWalkRegistry;
+            }
+            else
+            {
+                GfxWriteStream oWrite;
+                oProbe.m_pStream = oWrite.Get();
+                bDone = GfxRegistryWriteChunk(&s_oGfxStreamWalkRegistry, oWrite.Get(), aObject) == &s_oGfxStreamWalkRegistry;
+                EXPECT_EQ(vChunk, oWrite.Take());
+            }
+            s_pGfxStreamWalkProbe = nullptr;
+            EXPECT_TRUE(bDone);
+            EXPECT_EQ(oProbe.m_iActs, 1);
+            EXPECT_EQ(oProbe.m_iAnswer, 0);
+            EXPECT_EQ(oProbe.m_uCode, a.m_uCode);
+            EXPECT_EQ(GfxEngineGetState(), GfxEngineStateStarted);
         }
 }

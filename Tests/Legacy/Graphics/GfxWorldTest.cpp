@@ -1071,3 +1071,197 @@ TEST(GfxWorldReadGuard, ACallOutOfTheReadThatDestroysTheWorldStopsIt)
     EXPECT_EQ(oQuiet.m_iData, 0);
     g_pReadGuardProbe = nullptr;
 }
+
+namespace
+{
+constexpr std::uint32_t SectorChunkFirstId = 0xFC;
+constexpr std::uint32_t SectorChunkSecondId = 0xFD;
+
+enum class ESectorChunkAct
+{
+    TheFirstReader,
+    TheFirstSize,
+    TheFirstWriter,
+    TheWorldsSize, // the world's own extension's size callback
+};
+
+// The first sector extension's reader, size or write callback, or the
+// world's extension's size callback, destroys the world it is given (and, when asked, reads a new world from
+// the same bytes, which may take the freed storage); the second extension's
+// callbacks touch their slot, so one run on a freed sector is seen.
+struct SSectorChunkProbe
+{
+    ESectorChunkAct m_eAct = ESectorChunkAct::TheFirstReader;
+    bool m_bRebuild = false;
+    const std::vector<std::uint8_t>* m_pBytes = nullptr;
+    int m_iActs = 0;
+    int m_iSecondCalls = 0; // after the act
+    GfxWorld* m_pRebuilt = nullptr;
+};
+SSectorChunkProbe* g_pSectorChunkProbe = nullptr;
+
+void SectorChunkAct(const void* a_pSector, ESectorChunkAct a_eAct)
+{
+    SSectorChunkProbe* pProbe = g_pSectorChunkProbe;
+    if (!pProbe || pProbe->m_eAct != a_eAct || pProbe->m_iActs)
+        return;
+    ++pProbe->m_iActs;
+    GfxWorld* pWorld = a_eAct == ESectorChunkAct::TheWorldsSize
+                           ? static_cast<GfxWorld*>(const_cast<void*>(a_pSector))
+                           : GfxWorldSectorGetWorld(static_cast<const GfxWorldSector*>(a_pSector));
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
+    if (pProbe->m_bRebuild)
+    {
+        g_pSectorChunkProbe = nullptr; // the new world's read is left alone
+        pProbe->m_pRebuilt = WorldTestRead(*pProbe->m_pBytes);
+        g_pSectorChunkProbe = pProbe;
+        EXPECT_NE(pProbe->m_pRebuilt, nullptr);
+    }
+}
+
+void SectorChunkSecondTouches(const void* a_pObject, std::int32_t a_iOffset)
+{
+    if (!g_pSectorChunkProbe || !g_pSectorChunkProbe->m_iActs)
+        return;
+    ++g_pSectorChunkProbe->m_iSecondCalls;
+    volatile std::uint8_t uSlot = static_cast<const std::uint8_t*>(a_pObject)[a_iOffset];
+    (void)uSlot;
+}
+
+GfxStream* SectorChunkFirstRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (!GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)))
+        return nullptr;
+    SectorChunkAct(a_pObject, ESectorChunkAct::TheFirstReader);
+    return a_pStream;
+}
+GfxStream* SectorChunkFirstWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    if (!GfxStreamWrite(a_pStream, static_cast<const std::uint8_t*>(a_pObject) + a_iOffset, 4))
+        return nullptr;
+    SectorChunkAct(a_pObject, ESectorChunkAct::TheFirstWriter);
+    return a_pStream;
+}
+std::int32_t SectorChunkFirstSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    SectorChunkAct(a_pObject, ESectorChunkAct::TheFirstSize);
+    return 4;
+}
+
+GfxStream* SectorChunkSecondRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t a_iOffset,
+                                 std::int32_t)
+{
+    SectorChunkSecondTouches(a_pObject, a_iOffset);
+    return GfxStreamSkip(a_pStream, std::uint32_t(a_iLength)) ? a_pStream : nullptr;
+}
+GfxStream* SectorChunkSecondWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    SectorChunkSecondTouches(a_pObject, a_iOffset);
+    return GfxStreamWrite(a_pStream, static_cast<const std::uint8_t*>(a_pObject) + a_iOffset, 4) ? a_pStream : nullptr;
+}
+std::int32_t SectorChunkSecondSize(const void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    SectorChunkSecondTouches(a_pObject, a_iOffset);
+    return 4;
+}
+
+std::int32_t SectorChunkWorldSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    SectorChunkAct(a_pObject, ESectorChunkAct::TheWorldsSize);
+    return 0;
+}
+GfxStream* SectorChunkWorldWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    return a_pStream;
+}
+
+int SectorChunkAttach()
+{
+    return GfxWorldLibraryAttach() && GfxWorldSectorRegisterExtension(4, SectorChunkFirstId, nullptr, nullptr, nullptr) >= 0
+                   && GfxWorldSectorSetExtensionStreamCallbacks(SectorChunkFirstId, &SectorChunkFirstRead,
+                                                                &SectorChunkFirstWrite, &SectorChunkFirstSize)
+                          >= 0
+                   && GfxWorldSectorRegisterExtension(4, SectorChunkSecondId, nullptr, nullptr, nullptr) >= 0
+                   && GfxWorldSectorSetExtensionStreamCallbacks(SectorChunkSecondId, &SectorChunkSecondRead,
+                                                                &SectorChunkSecondWrite, &SectorChunkSecondSize)
+                          >= 0
+                   && GfxWorldRegisterExtension(4, SectorChunkFirstId, nullptr, nullptr, nullptr) >= 0
+                   && GfxWorldSetExtensionStreamCallbacks(SectorChunkFirstId, nullptr, &SectorChunkWorldWrite,
+                                                          &SectorChunkWorldSize)
+                          >= 0
+                   && GfxWorldRegisterExtension(4, SectorChunkSecondId, nullptr, nullptr, nullptr) >= 0
+                   && GfxWorldSetExtensionStreamCallbacks(SectorChunkSecondId, nullptr, &SectorChunkSecondWrite,
+                                                          &SectorChunkSecondSize)
+                          >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// A sector's extension chunk is read and written, and the sizes of the
+// world's and its sectors' chunks are summed, under the world's life: the
+// first extension's reader, size or write callback destroys the world (and
+// may read a new one into the freed storage). The second extension is not
+// called after that, the read or write answers null and touches nothing of
+// the world; a world read anew stays whole.
+TEST(GfxWorldSectorChunk, ACallbackThatDestroysTheWorldEndsTheChunkWalk)
+{
+    GfxStartedEngine oEngine(&SectorChunkAttach);
+    ASSERT_TRUE(oEngine.Started());
+    oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+    auto& rSectorExtensions = oRecord.m_oRoot.m_vChildren[0].m_oSector.m_vExtensions;
+    rSectorExtensions.push_back({SectorChunkFirstId, {1, 2, 3, 4}});
+    rSectorExtensions.push_back({SectorChunkSecondId, {5, 6, 7, 8}});
+    const std::vector<std::uint8_t> vBytes = WorldTestBytes(oRecord);
+    struct SCase
+    {
+        const char* m_pName;
+        ESectorChunkAct m_eAct;
+        bool m_bRebuild;
+    };
+    const SCase aCases[] = {
+        {"the reader destroys", ESectorChunkAct::TheFirstReader, false},
+        {"the reader destroys and reads anew", ESectorChunkAct::TheFirstReader, true},
+        {"the size callback destroys", ESectorChunkAct::TheFirstSize, false},
+        {"the size callback destroys and reads anew", ESectorChunkAct::TheFirstSize, true},
+        {"the writer destroys", ESectorChunkAct::TheFirstWriter, false},
+        {"the writer destroys and reads anew", ESectorChunkAct::TheFirstWriter, true},
+        {"the world's size callback destroys", ESectorChunkAct::TheWorldsSize, false},
+        {"the world's size callback destroys and reads anew", ESectorChunkAct::TheWorldsSize, true},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SSectorChunkProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_bRebuild = rCase.m_bRebuild;
+        oProbe.m_pBytes = &vBytes;
+        GfxTakeError();
+        if (rCase.m_eAct == ESectorChunkAct::TheFirstReader)
+        {
+            g_pSectorChunkProbe = &oProbe;
+            EXPECT_EQ(WorldTestRead(vBytes), nullptr);
+            EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+        }
+        else
+        {
+            GfxWorld* const pWorld = WorldTestRead(vBytes);
+            ASSERT_NE(pWorld, nullptr);
+            g_pSectorChunkProbe = &oProbe;
+            GfxWriteStream oOut;
+            EXPECT_EQ(GfxWorldStreamWrite(pWorld, oOut.Get()), nullptr);
+        }
+        g_pSectorChunkProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iActs, 1);
+        EXPECT_EQ(oProbe.m_iSecondCalls, 0);
+        if (oProbe.m_pRebuilt)
+        {
+            // The world read anew writes back whole.
+            GfxWriteStream oOut;
+            EXPECT_NE(GfxWorldStreamWrite(oProbe.m_pRebuilt, oOut.Get()), nullptr);
+            EXPECT_EQ(oOut.Take().size(), 12 + GfxWorldStreamGetSize(oProbe.m_pRebuilt));
+            EXPECT_EQ(GfxWorldDestroy(oProbe.m_pRebuilt), 1);
+        }
+    }
+}

@@ -302,8 +302,10 @@ int GfxEngineStart()
 int GfxEngineStop()
 {
     // A module's close that stops the engine again (while the modules are
-    // being closed) is refused: each module closes once.
-    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateStarted || s_bGfxEngineStopping)
+    // being closed) is refused: each module closes once. So is a callback of
+    // an extension chunk's walk: the stream module holds the stream walked.
+    if (!g_pGfxEngine || g_pGfxEngine->m_iState != GfxEngineStateStarted || s_bGfxEngineStopping
+        || GfxRegistryStreamWalkRunning())
     {
         GfxErrorSetCode(E_GFX_BADENGINESTATE);
         return 0;

@@ -130,6 +130,8 @@ int GfxEngineInit(const GfxMemoryFunctions* a_pMemory);
 int GfxEngineOpen(void* a_pParameter);
 // A module's open that starts the engine again or closes it is refused (0).
 int GfxEngineStart();
+// Refused (0, E_GFX_BADENGINESTATE) from a module's close and while an
+// extension chunk's stream walk runs (GfxRegistryStreamWalkRunning).
 int GfxEngineStop();
 int GfxEngineClose();
 // 1 when terminated, 0 (nothing changes) while an opened instance exists.

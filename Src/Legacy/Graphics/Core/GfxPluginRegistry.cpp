@@ -21,6 +21,29 @@ GfxPluginRegistry** s_ppGfxRegistries = nullptr;
 std::uint32_t s_uGfxRegistryCount = 0;
 // Ends when the registry system closes: every entry is freed then.
 oCLifeAnchor s_oGfxPluginEntries;
+// The stream walks under way (read, write, size), and the stream's own mark.
+std::int32_t s_iGfxStreamWalks = 0;
+class CGfxStreamWalkMark
+{
+public:
+    explicit CGfxStreamWalkMark(GfxStream* a_pStream) : m_pStream(a_pStream)
+    {
+        ++s_iGfxStreamWalks;
+        if (m_pStream)
+            ++m_pStream->m_iWalks;
+    }
+    ~CGfxStreamWalkMark()
+    {
+        --s_iGfxStreamWalks;
+        if (m_pStream)
+            --m_pStream->m_iWalks;
+    }
+    CGfxStreamWalkMark(const CGfxStreamWalkMark&) = delete;
+    CGfxStreamWalkMark& operator=(const CGfxStreamWalkMark&) = delete;
+
+private:
+    GfxStream* m_pStream;
+};
 
 void* GfxPluginDefaultConstruct(void* a_pObject, std::int32_t, std::int32_t)
 {
@@ -232,13 +255,14 @@ GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest
 std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject, const oCLifeAnchor* a_pLife)
 {
     // The entries present at the start; a size callback that closes the
-    // registry system or ends the object ends the walk with what was summed
-    // (the write that asked checks its own guards).
+    // registry system or ends the object ends the walk: no size then. The sum
+    // is kept in 64 bits and refused once it passes what the answer holds.
+    const CGfxStreamWalkMark oWalk(nullptr);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
         oObject.emplace(*a_pLife);
-    std::int32_t iTotal = 0;
+    std::int64_t iTotal = 0;
     const GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
     for (const GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
@@ -246,14 +270,19 @@ std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const
         {
             const std::int32_t iSize = pEntry->m_pfnStreamSize(a_pObject, pEntry->m_iOffset, pEntry->m_iSize);
             if (!oEntries.IsAlive() || (oObject && !oObject->IsAlive()))
-                break;
+                return GfxRegistryChunkSizeFailed;
             if (iSize > 0)
-                iTotal += iSize + 12;
+                iTotal += std::int64_t(iSize) + 12;
+            if (iTotal > INT32_MAX)
+            {
+                GfxErrorSetCode(E_GFX_WRITE);
+                return GfxRegistryChunkSizeFailed;
+            }
         }
         if (pEntry == pLast)
             break;
     }
-    return iTotal;
+    return std::int32_t(iTotal);
 }
 
 GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject,
@@ -261,6 +290,7 @@ GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStre
 {
     // The entries present at the start, first first; a callback that closes
     // the registry system or ends the object ends the write: null.
+    const CGfxStreamWalkMark oWalk(a_pStream);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
@@ -268,7 +298,8 @@ GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStre
     const auto bGone = [&oEntries, &oObject] { return !oEntries.IsAlive() || (oObject && !oObject->IsAlive()); };
     GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
     const std::int32_t iTotal = GfxRegistryGetChunkSize(a_pRegistry, a_pObject, a_pLife);
-    if (bGone() || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkExtension, std::uint32_t(iTotal), GfxLibraryVersion))
+    if (iTotal == GfxRegistryChunkSizeFailed || bGone()
+        || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkExtension, std::uint32_t(iTotal), GfxLibraryVersion))
         return nullptr;
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
     {
@@ -299,6 +330,7 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
     // registers), then their always callbacks, first first. A callback that
     // closes the registry system or ends the object ends the read: null.
     GfxPluginEntry* const pLast = a_pRegistry->m_pLast;
+    const CGfxStreamWalkMark oWalk(a_pStream);
     const oCLifeGuard oEntries(s_oGfxPluginEntries);
     std::optional<oCLifeGuard> oObject;
     if (a_pLife)
@@ -356,6 +388,11 @@ GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStrea
             break;
     }
     return a_pRegistry;
+}
+
+bool GfxRegistryStreamWalkRunning()
+{
+    return s_iGfxStreamWalks > 0;
 }
 
 int GfxRegistrySkipChunk(GfxStream* a_pStream)

@@ -104,10 +104,25 @@ GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_p
 // with the object's anchor given, ends the object ends the write: null.
 [[nodiscard]] GfxPluginRegistry* GfxRegistryWriteChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, const void* a_pObject,
                                                        const oCLifeAnchor* a_pLife = nullptr);
-// The payload the write gives; a size callback that closes the registry
-// system or ends the object ends the sum there.
-std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
+// What GfxRegistryGetChunkSize answers when it has no size to give.
+inline constexpr std::int32_t GfxRegistryChunkSizeFailed = -1;
+// The payload the write gives, over the entries present at the start, or
+// GfxRegistryChunkSizeFailed: a size callback closed the registry system or,
+// with the object's anchor given, ended the object (the sum stops there and
+// the caller touches nothing of the object), or the payload would not fit a
+// chunk's 32-bit length (E_GFX_WRITE). Callers fail on it.
+[[nodiscard]] std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const void* a_pObject,
                                      const oCLifeAnchor* a_pLife = nullptr);
+// A chunk's length of a fixed part and an extension chunk's payload (the
+// size's answer above): 0, no length, when that answer is no size or the
+// length would not fit 32 bits.
+[[nodiscard]] constexpr std::uint32_t GfxChunkLengthWithExtensions(std::uint64_t a_uFixed, std::int32_t a_iExtensions)
+{
+    if (a_iExtensions < 0)
+        return 0;
+    const std::uint64_t uLength = a_uFixed + std::uint64_t(a_iExtensions);
+    return uLength > UINT32_MAX ? 0 : std::uint32_t(uLength);
+}
 // Finds the next extension chunk and hands each sub-chunk to the entry of its
 // id (others are skipped), then calls every always callback (of the entries
 // present when they start). A sub-chunk longer than what is left of the
@@ -118,6 +133,11 @@ std::int32_t GfxRegistryGetChunkSize(const GfxPluginRegistry* a_pRegistry, const
 // object before it frees it.
 [[nodiscard]] GfxPluginRegistry* GfxRegistryReadChunk(GfxPluginRegistry* a_pRegistry, GfxStream* a_pStream, void* a_pObject,
                                                       const oCLifeAnchor* a_pLife = nullptr);
+// True while a read, write or size walk of an extension chunk runs: its
+// callbacks may not stop the engine (GfxEngineStop refuses), whose stream
+// module holds the stream; nor close the stream walked (GfxStreamClose
+// refuses it while its walk runs).
+[[nodiscard]] bool GfxRegistryStreamWalkRunning();
 // Finds the next extension chunk and skips it whole; non-zero on success.
 int GfxRegistrySkipChunk(GfxStream* a_pStream);
 GfxPluginRegistry* GfxRegistryInvokeRights(GfxPluginRegistry* a_pRegistry, std::uint32_t a_uId, void* a_pObject,

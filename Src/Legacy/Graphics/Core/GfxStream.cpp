@@ -39,6 +39,7 @@ GfxStream* GfxStreamInit(GfxStream* a_pStream, std::int32_t a_iType, std::int32_
     a_pStream->m_oCustom = GfxStreamCallbacks{};
     a_pStream->m_iOwned = 1;
     a_pStream->m_uConsumed = 0;
+    a_pStream->m_iWalks = 0;
     switch (a_iType)
     {
     case GfxStreamTypeFile:
@@ -117,6 +118,13 @@ int GfxStreamClose(GfxStream* a_pStream, GfxStreamMemory* a_pOut)
 {
     if (!a_pStream)
         return 0;
+    // A callback of a walk of this stream closing it would free it under
+    // the walk: refused.
+    if (a_pStream->m_iWalks > 0)
+    {
+        GfxErrorSetCode(E_GFX_BADPARAM);
+        return 0;
+    }
     int iResult = 1;
     switch (a_pStream->m_iType)
     {

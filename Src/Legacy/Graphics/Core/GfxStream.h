@@ -62,6 +62,9 @@ struct GfxStream
     // Bytes read or skipped since the open: lets readers check that a nested
     // reader ended where its chunk ends.
     std::uint64_t m_uConsumed;
+    // Extension-chunk walks of the stream under way (GfxPluginRegistry.h):
+    // the stream is not closed while one runs.
+    std::int32_t m_iWalks;
 };
 
 inline constexpr std::uint32_t GfxChunkStamp = 0x1C020065;
@@ -108,6 +111,8 @@ GfxStream* GfxStreamInit(GfxStream* a_pStream, std::int32_t a_iType, std::int32_
 // For a memory stream opened for write or append, a_pOut receives {buffer,
 // bytes written} and the buffer belongs to the caller (free it with GfxFree);
 // without a_pOut the buffer is freed.
+// Refused (0, E_GFX_BADPARAM) while a walk of the stream's extension chunk
+// runs: a callback of it cannot free the stream under the walk.
 int GfxStreamClose(GfxStream* a_pStream, GfxStreamMemory* a_pOut);
 // Bytes read; fewer than asked records error 5 at the end of the data.
 std::uint32_t GfxStreamRead(GfxStream* a_pStream, void* a_pBuffer, std::uint32_t a_uBytes);

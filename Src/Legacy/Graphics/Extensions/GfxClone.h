@@ -80,7 +80,10 @@ GfxAtomic* GfxCloneAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame);
 // After the 0x22 header.
 GfxCloneDictionary* GfxCloneDictionaryStreamRead(GfxStream* a_pStream);
 const GfxCloneDictionary* GfxCloneDictionaryStreamWrite(const GfxCloneDictionary* a_pDictionary, GfxStream* a_pStream);
-std::uint32_t GfxCloneDictionaryStreamSize(const GfxCloneDictionary* a_pDictionary);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxCloneDictionaryStreamSize(const GfxCloneDictionary* a_pDictionary);
 
 // --- Sets ----------------------------------------------------------------------------------------
 
@@ -281,7 +284,9 @@ const GfxCloneMaterialData* GfxCloneMaterialGetData(const GfxMaterial* a_pMateri
 // After the 0x1C header.
 GfxCloneSet* GfxCloneSetStreamRead(GfxStream* a_pStream, GfxCloneDictionary* a_pDictionary);
 const GfxCloneSet* GfxCloneSetStreamWrite(const GfxCloneSet* a_pSet, GfxStream* a_pStream);
-std::uint32_t GfxCloneSetStreamSize(const GfxCloneSet* a_pSet);
+// 0, no size, when a member model's size gives none or the size would not
+// fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxCloneSetStreamSize(const GfxCloneSet* a_pSet);
 
 // --- Rendering support -------------------------------------------------------------------------------
 // Render lists: list A holds, per element of kind 1 shown by active members,

@@ -39,20 +39,30 @@ void GfxCloneDropFrame(GfxAtomic* a_pAtomic)
 
 std::uint32_t GfxCloneAtomicChunkSize(const GfxAtomic* a_pAtomic)
 {
-    return 12 + GfxAtomicStreamGetSize(a_pAtomic, false);
+    const std::uint32_t uAtomic = GfxAtomicStreamGetSize(a_pAtomic, false);
+    return uAtomic && uAtomic <= UINT32_MAX - 12 ? 12 + uAtomic : 0; // 0: no size
 }
 
+// 0 when an atomic gives no size (a size callback ended it) or the sum would
+// not fit 32 bits.
 std::uint32_t GfxCloneDictionaryStructSize(const GfxCloneDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 8 + 8 * a_pDictionary->m_uCount;
+    std::uint64_t uSize = 8 + 8 * std::uint64_t(a_pDictionary->m_uCount);
     for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
     {
         const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
         for (const GfxAtomic* pAtomic : rElement.m_apAtomics)
             if (pAtomic)
-                uSize += GfxCloneAtomicChunkSize(pAtomic) + (rElement.m_uKind == GfxCloneKindNode ? 4 : 0);
+            {
+                const std::uint32_t uAtomic = GfxCloneAtomicChunkSize(pAtomic);
+                if (!uAtomic)
+                    return 0;
+                uSize += uAtomic + (rElement.m_uKind == GfxCloneKindNode ? 4 : 0);
+                if (uSize > UINT32_MAX - 12)
+                    return 0;
+            }
     }
-    return uSize;
+    return std::uint32_t(uSize);
 }
 } // namespace
 
@@ -195,14 +205,15 @@ GfxAtomic* GfxCloneAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
 
 std::uint32_t GfxCloneDictionaryStreamSize(const GfxCloneDictionary* a_pDictionary)
 {
-    return GfxCloneDictionaryStructSize(a_pDictionary) + 12;
+    const std::uint32_t uStruct = GfxCloneDictionaryStructSize(a_pDictionary);
+    return uStruct ? uStruct + 12 : 0;
 }
 
 const GfxCloneDictionary* GfxCloneDictionaryStreamWrite(const GfxCloneDictionary* a_pDictionary, GfxStream* a_pStream)
 {
     const std::uint32_t uStruct = GfxCloneDictionaryStructSize(a_pDictionary);
     const std::uint32_t auHeader[2] = {a_pDictionary->m_uCount, std::uint32_t(GfxCloneSlots)};
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneDictionary, uStruct + 12, GfxLibraryVersion)
+    if (!uStruct || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneDictionary, uStruct + 12, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, uStruct, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auHeader, 8))
         return nullptr;

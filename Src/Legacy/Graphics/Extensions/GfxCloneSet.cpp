@@ -278,17 +278,22 @@ struct SGfxCloneMemberModel
     SGfxCloneMemberModel& operator=(const SGfxCloneMemberModel&) = delete;
 };
 
+// 0 when a member's model gives no size (a size callback ended what it
+// sized) or the sum would not fit 32 bits.
 std::uint32_t GfxCloneSetStructSize(const GfxCloneSet* a_pSet)
 {
-    std::uint32_t uSize = 16 + 20;
+    std::uint64_t uSize = 16 + 20;
     for (std::uint32_t m = 0; m < a_pSet->m_uMemberCount; ++m)
     {
         SGfxCloneMemberModel oModel(a_pSet->m_pMembers[m]);
-        uSize += 28 + 4 * a_pSet->m_uPartsPerMember + 12 + (oModel.m_pModel ? GfxModelStreamGetSize(oModel.m_pModel) : 0);
+        const std::uint32_t uModel = oModel.m_pModel ? GfxModelStreamGetSize(oModel.m_pModel) : 0;
+        if (oModel.m_pModel && !uModel)
+            return 0;
+        uSize += 28 + 4 * std::uint64_t(a_pSet->m_uPartsPerMember) + 12 + uModel;
     }
     for (const SGfxCloneOverride& rOverride : GfxCloneOverrides(a_pSet))
-        uSize += 32 + GfxTextureStreamGetSize(rOverride.m_pTexture);
-    return uSize;
+        uSize += 32 + std::uint64_t(GfxTextureStreamGetSize(rOverride.m_pTexture));
+    return uSize > UINT32_MAX - 12 ? 0 : std::uint32_t(uSize);
 }
 
 // The first frame, depth first from the root, whose data holds a hierarchy; else the root.
@@ -889,7 +894,8 @@ GfxMaterial* GfxCloneMaterialHasEffects(GfxMaterial* a_pMaterial, void* a_pFlag)
 
 std::uint32_t GfxCloneSetStreamSize(const GfxCloneSet* a_pSet)
 {
-    return GfxCloneSetStructSize(a_pSet) + 12;
+    const std::uint32_t uStruct = GfxCloneSetStructSize(a_pSet);
+    return uStruct ? uStruct + 12 : 0;
 }
 
 const GfxCloneSet* GfxCloneSetStreamWrite(const GfxCloneSet* a_pSet, GfxStream* a_pStream)
@@ -897,7 +903,7 @@ const GfxCloneSet* GfxCloneSetStreamWrite(const GfxCloneSet* a_pSet, GfxStream* 
     const std::uint32_t uStruct = GfxCloneSetStructSize(a_pSet);
     const std::uint32_t auHeader[2] = {a_pSet->m_uPartsPerMember, a_pSet->m_uMemberCount};
     const float afLod[2] = {a_pSet->m_fLodDistance, a_pSet->m_fLodScale};
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneSet, uStruct + 12, GfxLibraryVersion)
+    if (!uStruct || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneSet, uStruct + 12, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, uStruct, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auHeader, 8) || !GfxStreamWriteWords(a_pStream, afLod, 8))
         return nullptr;

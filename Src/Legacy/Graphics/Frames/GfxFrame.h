@@ -239,6 +239,9 @@ int GfxFrameListFindFrame(const GfxFrameList* a_pList, const GfxFrame* a_pFrame,
 // failure every frame made is destroyed and null returned.
 GfxFrameList* GfxFrameListStreamRead(GfxStream* a_pStream, GfxFrameList* a_pList);
 const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStream* a_pStream);
-std::uint32_t GfxFrameListStreamGetSize(const GfxFrameList* a_pList);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxFrameListStreamGetSize(const GfxFrameList* a_pList);
 std::uint32_t GfxFrameListGetStructSize(const GfxFrameList* a_pList);
 void GfxFrameListSetAutoUpdate(int a_iOn);

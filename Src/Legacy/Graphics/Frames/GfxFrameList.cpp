@@ -104,16 +104,38 @@ std::uint32_t GfxFrameListGetStructSize(const GfxFrameList* a_pList)
 
 std::uint32_t GfxFrameListStreamGetSize(const GfxFrameList* a_pList)
 {
-    std::uint32_t uSize = 12 + GfxFrameListGetStructSize(a_pList);
-    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
-        uSize += 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxFrameRegistry, a_pList->m_ppFrames[i]));
-    return uSize;
+    // Every frame's extension chunk, each asked under its frame's anchor
+    // (all guarded first): 0 when a size callback ends a frame of the list,
+    // or the sum would not fit 32 bits.
+    const std::int32_t iCount = a_pList->m_iCount;
+    oCLifeGuardArray oFrames{std::uint32_t(iCount > 0 ? iCount : 0)};
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oFrames.Guard(std::uint32_t(i), a_pList->m_ppFrames[i]->m_oLife);
+    std::uint64_t uSize = 12 + std::uint64_t(GfxFrameListGetStructSize(a_pList));
+    for (std::int32_t i = 0; i < iCount; ++i)
+    {
+        // A frame gone before it is asked is not touched.
+        if (!oFrames.IsAlive(std::uint32_t(i)))
+            return 0;
+        const GfxFrame* pFrame = a_pList->m_ppFrames[i];
+        const std::uint32_t uFrame =
+            GfxChunkLengthWithExtensions(12, GfxRegistryGetChunkSize(&g_oGfxFrameRegistry, pFrame, &pFrame->m_oLife));
+        uSize += uFrame;
+        if (!uFrame || uSize > UINT32_MAX)
+            return 0;
+    }
+    // One asked earlier may have gone since: the list is not whole.
+    for (std::int32_t i = 0; i < iCount; ++i)
+        if (!oFrames.IsAlive(std::uint32_t(i)))
+            return 0;
+    return std::uint32_t(uSize);
 }
 
 const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStream* a_pStream)
 {
     const std::int32_t iCount = a_pList->m_iCount;
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkFrameList, GfxFrameListStreamGetSize(a_pList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxFrameListStreamGetSize(a_pList);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkFrameList, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, GfxFrameListGetStructSize(a_pList), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &iCount, sizeof(iCount)))
         return nullptr;

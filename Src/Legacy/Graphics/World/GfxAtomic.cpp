@@ -406,10 +406,20 @@ bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic)
 
 std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists)
 {
-    std::uint32_t uSize = 40 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxAtomicRegistry, a_pAtomic));
-    if (!a_bWithLists && a_pAtomic->m_pGeometry)
-        uSize += 12 + GfxGeometryStreamGetSize(a_pAtomic->m_pGeometry);
-    return uSize;
+    // A size callback that ends the atomic (or its geometry) gives no size
+    // (0); nothing of the atomic is touched after.
+    const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxAtomicRegistry, a_pAtomic, &a_pAtomic->m_oLife);
+    if (!oAtomic.IsAlive())
+        return 0;
+    const std::uint32_t uSize = GfxChunkLengthWithExtensions(40, iExtensions);
+    if (!uSize || a_bWithLists || !a_pAtomic->m_pGeometry)
+        return uSize;
+    const std::uint32_t uGeometry = GfxGeometryStreamGetSize(a_pAtomic->m_pGeometry);
+    if (!uGeometry || !oAtomic.IsAlive())
+        return 0;
+    const std::uint64_t uWhole = std::uint64_t(uSize) + 12 + uGeometry;
+    return uWhole > UINT32_MAX ? 0 : std::uint32_t(uWhole);
 }
 
 const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWriteContext* a_pContext)
@@ -430,7 +440,8 @@ const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWrite
     if (!bWithList && !a_pAtomic->m_pGeometry)
         return Fail();
     GfxStream* pStream = a_pContext->m_pStream;
-    if (!GfxStreamWriteChunkHeader(pStream, GfxChunkAtomic, GfxAtomicStreamGetSize(a_pAtomic, bWithList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxAtomicStreamGetSize(a_pAtomic, bWithList);
+    if (!uSize || !GfxStreamWriteChunkHeader(pStream, GfxChunkAtomic, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(pStream, GfxChunkStruct, sizeof(aiStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(pStream, aiStruct, sizeof(aiStruct)))
         return Fail();
@@ -973,15 +984,24 @@ void GfxGeometryListDestroy(GfxGeometryList* a_pList)
 
 std::uint32_t GfxGeometryListStreamGetSize(const GfxGeometryList* a_pList)
 {
-    std::uint32_t uSize = 16;
+    // 0 when a geometry gives no size or the sum would not fit 32 bits.
+    std::uint64_t uSize = 16;
     for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
-        uSize += 12 + GfxGeometryStreamGetSize(a_pList->m_ppGeometries[i]);
-    return uSize;
+    {
+        const std::uint32_t uGeometry = GfxGeometryStreamGetSize(a_pList->m_ppGeometries[i]);
+        if (!uGeometry)
+            return 0;
+        uSize += 12 + std::uint64_t(uGeometry);
+        if (uSize > UINT32_MAX)
+            return 0;
+    }
+    return std::uint32_t(uSize);
 }
 
 const GfxGeometryList* GfxGeometryListStreamWrite(const GfxGeometryList* a_pList, GfxStream* a_pStream)
 {
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometryList, GfxGeometryListStreamGetSize(a_pList), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxGeometryListStreamGetSize(a_pList);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometryList, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &a_pList->m_iCount, 4))
         return nullptr;
@@ -1050,17 +1070,40 @@ std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel)
         GfxFrameListDeinit(&oFrames);
         return 0;
     }
-    std::uint32_t uSize = 24 + 12 + GfxFrameListStreamGetSize(&oFrames) + 12 + GfxGeometryListStreamGetSize(&oGeometries) + 12
-                          + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxModelRegistry, a_pModel));
-    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
-        uSize += 12 + GfxAtomicStreamGetSize(GfxAtomicOfLink(const_cast<GfxLink*>(p)), true);
-    for (const GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights; p = p->m_pNext)
-        uSize += 16 + 12 + GfxLightStreamGetSize(GfxMemberOfLink<GfxLight>(const_cast<GfxLink*>(p), s_iGfxLightModelLink));
-    for (const GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras; p = p->m_pNext)
-        uSize += 16 + 12 + GfxCameraStreamGetSize(GfxMemberOfLink<GfxCamera>(const_cast<GfxLink*>(p), s_iGfxCameraModelLink));
+    // Each part's size, 0 when one gives none (a size callback ended what it
+    // sized or the model) or the sum would not fit 32 bits: the sizing stops
+    // there and nothing of the model is touched after.
+    const oCLifeGuard oModel(a_pModel->m_oLife);
+    std::uint64_t uSize = 24 + 12 + 12;
+    const auto Add = [&](std::uint64_t a_uFixed, std::uint32_t a_uPart) {
+        if (!a_uPart || !oModel.IsAlive())
+            return false;
+        uSize += a_uFixed + a_uPart;
+        return uSize <= UINT32_MAX;
+    };
+    bool bSized = Add(0, GfxFrameListStreamGetSize(&oFrames)) && Add(0, GfxGeometryListStreamGetSize(&oGeometries))
+                  && Add(0, GfxChunkLengthWithExtensions(
+                                12, GfxRegistryGetChunkSize(&g_oGfxModelRegistry, a_pModel, &a_pModel->m_oLife)));
+    // A failed part ends its loop before the next link is read, and the
+    // model's lists are not read after one.
+    const auto AddEach = [&](const GfxLink* a_pHead, const auto& a_fnSize) {
+        for (const GfxLink* p = a_pHead->m_pNext; p != a_pHead; p = p->m_pNext)
+            if (!a_fnSize(const_cast<GfxLink*>(p)))
+                return false;
+        return true;
+    };
+    bSized = bSized && AddEach(&a_pModel->m_oAtomics, [&](GfxLink* a_pLink) {
+        return Add(12, GfxAtomicStreamGetSize(GfxAtomicOfLink(a_pLink), true));
+    });
+    bSized = bSized && AddEach(&a_pModel->m_oLights, [&](GfxLink* a_pLink) {
+        return Add(16 + 12, GfxLightStreamGetSize(GfxMemberOfLink<GfxLight>(a_pLink, s_iGfxLightModelLink)));
+    });
+    bSized = bSized && AddEach(&a_pModel->m_oCameras, [&](GfxLink* a_pLink) {
+        return Add(16 + 12, GfxCameraStreamGetSize(GfxMemberOfLink<GfxCamera>(a_pLink, s_iGfxCameraModelLink)));
+    });
     GfxGeometryListDestroy(&oGeometries);
     GfxFrameListDeinit(&oFrames);
-    return uSize;
+    return bSized ? std::uint32_t(uSize) : 0;
 }
 
 const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStream)
@@ -1076,9 +1119,13 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
         return nullptr;
     if (!GfxGeometryListBuild(&oGeometries, a_pModel))
         return Finish(nullptr);
+    // No size: a size callback may have ended the model, which is not
+    // touched again.
     const std::uint32_t uSize = GfxModelStreamGetSize(a_pModel);
+    if (!uSize)
+        return Finish(nullptr);
     const std::int32_t aiCounts[3] = {GfxModelCountAtomics(a_pModel), GfxModelCountLights(a_pModel), GfxModelCountCameras(a_pModel)};
-    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(aiCounts), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, aiCounts, sizeof(aiCounts)) || !GfxFrameListStreamWrite(&oFrames, a_pStream)
         || !GfxGeometryListStreamWrite(&oGeometries, a_pStream))

@@ -158,7 +158,10 @@ void GfxInterpolateKeys(GfxAtomic* a_pAtomic);
 [[nodiscard]] bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFrames, const GfxGeometryList* a_pGeometries);
 const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWriteContext* a_pContext);
-std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists);
 // An atomic chunk with its geometry embedded (the stream after the 0x14 header).
 GfxAtomic* GfxAtomicStreamReadAlone(GfxStream* a_pStream);
 const GfxAtomic* GfxAtomicStreamWriteAlone(const GfxAtomic* a_pAtomic, GfxStream* a_pStream);
@@ -223,7 +226,10 @@ GfxModel* GfxCameraGetModel(const GfxCamera* a_pCamera);
 // Reads a model chunk's content (the stream after the 0x10 header).
 GfxModel* GfxModelStreamRead(GfxStream* a_pStream);
 const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStream);
-std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel);
 std::int32_t GfxModelRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
                                        GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy);
 
@@ -232,7 +238,10 @@ GfxGeometryList* GfxGeometryListBuild(GfxGeometryList* a_pList, const GfxModel* 
 // Reads a geometry-list chunk's content (the stream after the 0x1A header).
 GfxGeometryList* GfxGeometryListStreamRead(GfxStream* a_pStream, GfxGeometryList* a_pList);
 const GfxGeometryList* GfxGeometryListStreamWrite(const GfxGeometryList* a_pList, GfxStream* a_pStream);
-std::uint32_t GfxGeometryListStreamGetSize(const GfxGeometryList* a_pList);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxGeometryListStreamGetSize(const GfxGeometryList* a_pList);
 bool GfxGeometryListFind(const GfxGeometryList* a_pList, const VoRovorive* a_pGeometry, std::int32_t* a_piIndex);
 void GfxGeometryListDestroy(GfxGeometryList* a_pList);
 

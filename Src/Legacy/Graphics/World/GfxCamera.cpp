@@ -379,14 +379,19 @@ std::int32_t GfxCameraSetExtensionStreamCallbacks(std::uint32_t a_uId, GfxPlugin
 
 std::uint32_t GfxCameraStreamGetSize(const GfxCamera* a_pCamera)
 {
-    return 56 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxCameraRegistry, a_pCamera));
+    // A size callback that ends the camera gives no size (0); nothing of the
+    // camera is touched after.
+    const oCLifeGuard oCamera(a_pCamera->m_oLife);
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxCameraRegistry, a_pCamera, &a_pCamera->m_oLife);
+    return oCamera.IsAlive() ? GfxChunkLengthWithExtensions(56, iExtensions) : 0;
 }
 
 const GfxCamera* GfxCameraStreamWrite(const GfxCamera* a_pCamera, GfxStream* a_pStream)
 {
     const GfxCameraStruct oStruct{a_pCamera->m_vViewWindow, a_pCamera->m_vViewOffset, a_pCamera->m_fNearPlane,
                                   a_pCamera->m_fFarPlane,   a_pCamera->m_fFogPlane,   a_pCamera->m_iProjection};
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCamera, GfxCameraStreamGetSize(a_pCamera), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxCameraStreamGetSize(a_pCamera);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkCamera, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
         || !GfxRegistryWriteChunk(&g_oGfxCameraRegistry, a_pStream, a_pCamera, &a_pCamera->m_oLife))

@@ -116,7 +116,10 @@ static_assert(sizeof(GfxCameraStruct) == 32);
 // Reads a camera chunk's content (the stream after the 0x05 header).
 GfxCamera* GfxCameraStreamRead(GfxStream* a_pStream);
 const GfxCamera* GfxCameraStreamWrite(const GfxCamera* a_pCamera, GfxStream* a_pStream);
-std::uint32_t GfxCameraStreamGetSize(const GfxCamera* a_pCamera);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxCameraStreamGetSize(const GfxCamera* a_pCamera);
 GfxCameraStruct* GfxCameraStreamReadStruct(GfxStream* a_pStream, GfxCameraStruct* a_pOut, std::uint32_t* a_puConsumed);
 
 void GfxCameraSetFreeListParams(std::uint32_t a_uBlocksPerPage, std::uint32_t a_uPagesToPrealloc);

@@ -559,8 +559,15 @@ std::uint32_t GfxGeometryStructSize(const VoRovorive* a_pGeometry)
 
 std::uint32_t GfxGeometryStreamGetSize(const VoRovorive* a_pGeometry)
 {
-    return 12 + GfxGeometryStructSize(a_pGeometry) + 12 + GfxMaterialListStreamGetSize(&a_pGeometry->m_oMaterials) + 12
-           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxGeometryRegistry, a_pGeometry));
+    // A size callback that ends the geometry gives no size (0); nothing of
+    // the geometry is touched after.
+    const oCLifeGuard oGeometry(a_pGeometry->m_oLife);
+    const std::uint64_t uFixed = 12 + std::uint64_t(GfxGeometryStructSize(a_pGeometry)) + 12
+                               + GfxMaterialListStreamGetSize(&a_pGeometry->m_oMaterials) + 12;
+    if (!oGeometry.IsAlive())
+        return 0;
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxGeometryRegistry, a_pGeometry, &a_pGeometry->m_oLife);
+    return oGeometry.IsAlive() ? GfxChunkLengthWithExtensions(uFixed, iExtensions) : 0;
 }
 
 const VoRovorive* GfxGeometryStreamWrite(const VoRovorive* a_pGeometry, GfxStream* a_pStream)
@@ -569,7 +576,8 @@ const VoRovorive* GfxGeometryStreamWrite(const VoRovorive* a_pGeometry, GfxStrea
     const std::uint32_t auHead[4] = {a_pGeometry->m_uFlags | (std::uint32_t(a_pGeometry->m_iTexCoordSetCount) << 16),
                                      std::uint32_t(a_pGeometry->m_iTriangleCount), std::uint32_t(v),
                                      std::uint32_t(a_pGeometry->m_iMorphTargetCount)};
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometry, GfxGeometryStreamGetSize(a_pGeometry), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxGeometryStreamGetSize(a_pGeometry);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometry, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, GfxGeometryStructSize(a_pGeometry), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auHead, sizeof(auHead)))
         return nullptr;

@@ -124,7 +124,10 @@ VoRovorive* GfxTriangleSetVertexIndices(VoRovorive* a_pGeometry, GfxTriangle* a_
 // Reads a geometry chunk's content (the stream after the 0x0F header).
 VoRovorive* GfxGeometryStreamRead(GfxStream* a_pStream);
 const VoRovorive* GfxGeometryStreamWrite(const VoRovorive* a_pGeometry, GfxStream* a_pStream);
-std::uint32_t GfxGeometryStreamGetSize(const VoRovorive* a_pGeometry);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxGeometryStreamGetSize(const VoRovorive* a_pGeometry);
 std::uint32_t GfxGeometryStructSize(const VoRovorive* a_pGeometry);
 struct GfxGeometryStruct
 {

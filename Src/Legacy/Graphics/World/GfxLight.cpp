@@ -127,7 +127,11 @@ GfxLight* GfxLightUpdateGreyFlag(GfxLight* a_pLight)
 
 std::uint32_t GfxLightStreamGetSize(const GfxLight* a_pLight)
 {
-    return 48 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxLightRegistry, a_pLight));
+    // A size callback that ends the light gives no size (0); nothing of the
+    // light is touched after.
+    const oCLifeGuard oLight(a_pLight->m_oLife);
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxLightRegistry, a_pLight, &a_pLight->m_oLife);
+    return oLight.IsAlive() ? GfxChunkLengthWithExtensions(48, iExtensions) : 0;
 }
 
 const GfxLight* GfxLightStreamWrite(const GfxLight* a_pLight, GfxStream* a_pStream)
@@ -139,7 +143,8 @@ const GfxLight* GfxLightStreamWrite(const GfxLight* a_pLight, GfxStream* a_pStre
                                  a_pLight->m_fMinusCosCone,
                                  std::uint32_t(a_pLight->m_oHead.m_oObject.m_uFlags)
                                      | (std::uint32_t(a_pLight->m_oHead.m_oObject.m_uSubType) << 16)};
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkLight, GfxLightStreamGetSize(a_pLight), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxLightStreamGetSize(a_pLight);
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkLight, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
         || !GfxRegistryWriteChunk(&g_oGfxLightRegistry, a_pStream, a_pLight, &a_pLight->m_oLife))

@@ -56,7 +56,10 @@ GfxLight* GfxLightUpdateGreyFlag(GfxLight* a_pLight);
 // Reads a light chunk's content (the stream after the 0x12 header).
 GfxLight* GfxLightStreamRead(GfxStream* a_pStream);
 const GfxLight* GfxLightStreamWrite(const GfxLight* a_pLight, GfxStream* a_pStream);
-std::uint32_t GfxLightStreamGetSize(const GfxLight* a_pLight);
+// The chunk's content size; 0, no size, when a size callback of an
+// extension ended what is sized (nothing of it is touched after) or the size
+// would not fit 32 bits: the write fails then.
+[[nodiscard]] std::uint32_t GfxLightStreamGetSize(const GfxLight* a_pLight);
 struct GfxLightStruct
 {
     float m_fRadius;

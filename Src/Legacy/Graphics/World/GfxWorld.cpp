@@ -270,7 +270,10 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     if (a_rReader.WorldGone())
         return Fail(true);
     s_auGfxWorldSectorPending[0] = s_auGfxWorldSectorPending[1] = 0;
-    if (!GfxRegistryReadChunk(&g_oGfxWorldSectorRegistry, pStream, pSector) || a_rReader.WorldGone())
+    // The sector's extension chunk is read under the world's life: a reader
+    // that destroys the world ends it, the next readers are not called.
+    const bool bExtensionsRead = GfxRegistryReadChunk(&g_oGfxWorldSectorRegistry, pStream, pSector, &pWorld->m_oLife);
+    if (a_rReader.WorldGone() || !bExtensionsRead) // asked first: it says why the read stops
         return Fail(true);
     if (s_auGfxWorldSectorPending[0])
         GfxRegistryInvokeRights(&g_oGfxWorldSectorRegistry, s_auGfxWorldSectorPending[0], pSector,
@@ -397,33 +400,48 @@ std::uint32_t GfxWorldSectorStructSize(const GfxWorld* a_pWorld, const GfxWorldS
                                               a_pSector->m_uTriangleCount));
 }
 
+// The payload of a sector's chunk, or 0: a size callback of the sectors'
+// extensions ended the world (nothing of it is touched after), or the sum
+// would not fit a chunk's 32-bit length.
 std::uint32_t GfxWorldSectorContentSize(const GfxWorld* a_pWorld, const GfxSector* a_pSector, std::int32_t a_iDepth)
 {
     if (!a_pSector || a_iDepth > 64)
         return 0;
+    const oCLifeGuard oWorld(a_pWorld->m_oLife);
     if (a_pSector->m_iType == GfxSectorWorld)
     {
         const auto* pSector = reinterpret_cast<const GfxWorldSector*>(a_pSector);
-        return 24 + GfxWorldSectorStructSize(a_pWorld, pSector)
-               + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxWorldSectorRegistry, pSector));
+        const std::uint64_t uStruct = GfxWorldSectorStructSize(a_pWorld, pSector);
+        const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxWorldSectorRegistry, pSector, &a_pWorld->m_oLife);
+        if (iExtensions == GfxRegistryChunkSizeFailed || !oWorld.IsAlive())
+            return 0;
+        const std::uint64_t uSize = 24 + uStruct + std::uint64_t(iExtensions);
+        return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
     }
     const auto* pPlane = reinterpret_cast<const GfxPlaneSector*>(a_pSector);
-    return 60 + GfxWorldSectorContentSize(a_pWorld, pPlane->m_pLeft, a_iDepth + 1)
-           + GfxWorldSectorContentSize(a_pWorld, pPlane->m_pRight, a_iDepth + 1);
+    const std::uint32_t uLeft = GfxWorldSectorContentSize(a_pWorld, pPlane->m_pLeft, a_iDepth + 1);
+    if (uLeft == 0 || !oWorld.IsAlive())
+        return 0;
+    const std::uint32_t uRight = GfxWorldSectorContentSize(a_pWorld, pPlane->m_pRight, a_iDepth + 1);
+    if (uRight == 0)
+        return 0;
+    const std::uint64_t uSize = 60 + std::uint64_t(uLeft) + uRight;
+    return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
 bool GfxWorldWriteSector(const GfxWorld* a_pWorld, const GfxSector* a_pSector, GfxStream* a_pStream, std::int32_t a_iDepth)
 {
     if (!a_pSector || a_iDepth > 64 || a_pSector->m_iType < GfxSectorWorld)
         return false;
+    const oCLifeGuard oWorld(a_pWorld->m_oLife);
     if (a_pSector->m_iType == GfxSectorWorld)
     {
         const auto* pSector = reinterpret_cast<const GfxWorldSector*>(a_pSector);
         const std::uint32_t v = pSector->m_uVertexCount, t = pSector->m_uTriangleCount;
         const SGfxWorldSectorStruct oStruct{pSector->m_uMaterialBase, std::int32_t(t), std::int32_t(v),
                                             pSector->m_oBox.m_vLower, pSector->m_oBox.m_vUpper, {0, 0}};
-        if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkWorldSector, GfxWorldSectorContentSize(a_pWorld, a_pSector, a_iDepth),
-                                       GfxLibraryVersion)
+        const std::uint32_t uContent = GfxWorldSectorContentSize(a_pWorld, a_pSector, a_iDepth);
+        if (uContent == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkWorldSector, uContent, GfxLibraryVersion)
             || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, GfxWorldSectorStructSize(a_pWorld, pSector), GfxLibraryVersion)
             || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct)))
             return false;
@@ -447,7 +465,10 @@ bool GfxWorldWriteSector(const GfxWorld* a_pWorld, const GfxSector* a_pSector, G
             if (t > 0 && !GfxStreamWrite(a_pStream, pSector->m_pTriangles, 8 * t))
                 return false;
         }
-        return GfxRegistryWriteChunk(&g_oGfxWorldSectorRegistry, a_pStream, pSector) != nullptr;
+        // Under the world's life: a callback that destroys the world ends
+        // the write, nothing of the world is touched after.
+        return GfxRegistryWriteChunk(&g_oGfxWorldSectorRegistry, a_pStream, pSector, &a_pWorld->m_oLife) != nullptr
+               && oWorld.IsAlive();
     }
     const auto* pPlane = reinterpret_cast<const GfxPlaneSector*>(a_pSector);
     if (!pPlane->m_pLeft || !pPlane->m_pRight)
@@ -458,11 +479,11 @@ bool GfxWorldWriteSector(const GfxWorld* a_pWorld, const GfxSector* a_pSector, G
                                         pPlane->m_pRight->m_iType == GfxSectorWorld ? 1 : 0,
                                         pPlane->m_fLeftValue,
                                         pPlane->m_fRightValue};
-    return GfxStreamWriteChunkHeader(a_pStream, GfxChunkPlaneSector, GfxWorldSectorContentSize(a_pWorld, a_pSector, a_iDepth),
-                                     GfxLibraryVersion)
+    const std::uint32_t uContent = GfxWorldSectorContentSize(a_pWorld, a_pSector, a_iDepth);
+    return uContent != 0 && GfxStreamWriteChunkHeader(a_pStream, GfxChunkPlaneSector, uContent, GfxLibraryVersion)
            && GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
            && GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
-           && GfxWorldWriteSector(a_pWorld, pPlane->m_pLeft, a_pStream, a_iDepth + 1)
+           && GfxWorldWriteSector(a_pWorld, pPlane->m_pLeft, a_pStream, a_iDepth + 1) && oWorld.IsAlive()
            && GfxWorldWriteSector(a_pWorld, pPlane->m_pRight, a_pStream, a_iDepth + 1);
 }
 
@@ -644,8 +665,18 @@ void* GfxWorldSectorStreamReadStruct(GfxStream* a_pStream, void* a_pOut44, std::
 
 std::uint32_t GfxWorldStreamGetSize(const GfxWorld* a_pWorld)
 {
-    return 112 + GfxMaterialListStreamGetSize(&a_pWorld->m_oMaterials) + GfxWorldSectorContentSize(a_pWorld, a_pWorld->m_pRoot, 1)
-           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxWorldRegistry, a_pWorld));
+    const oCLifeGuard oWorld(a_pWorld->m_oLife);
+    const std::uint64_t uMaterials = GfxMaterialListStreamGetSize(&a_pWorld->m_oMaterials);
+    if (!oWorld.IsAlive())
+        return 0;
+    const std::uint32_t uSectors = GfxWorldSectorContentSize(a_pWorld, a_pWorld->m_pRoot, 1);
+    if (uSectors == 0 || !oWorld.IsAlive())
+        return 0;
+    const std::int32_t iExtensions = GfxRegistryGetChunkSize(&g_oGfxWorldRegistry, a_pWorld, &a_pWorld->m_oLife);
+    if (iExtensions == GfxRegistryChunkSizeFailed || !oWorld.IsAlive())
+        return 0;
+    const std::uint64_t uSize = 112 + uMaterials + uSectors + std::uint64_t(iExtensions);
+    return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
 const GfxWorld* GfxWorldStreamWrite(const GfxWorld* a_pWorld, GfxStream* a_pStream)
@@ -665,7 +696,8 @@ const GfxWorld* GfxWorldStreamWrite(const GfxWorld* a_pWorld, GfxStream* a_pStre
     oStruct.m_uFormat = (a_pWorld->m_uFlags & ~0x00FF0000u) | (std::uint32_t(a_pWorld->m_iTexCoordSetCount & 0xFF) << 16)
                         | GfxWorldSplitValues;
     oStruct.m_oBox = a_pWorld->m_oBox;
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkWorld, GfxWorldStreamGetSize(a_pWorld), GfxLibraryVersion)
+    const std::uint32_t uSize = GfxWorldStreamGetSize(a_pWorld);
+    if (uSize == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkWorld, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(oStruct), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &oStruct, sizeof(oStruct))
         || !GfxMaterialListStreamWrite(&a_pWorld->m_oMaterials, a_pStream)

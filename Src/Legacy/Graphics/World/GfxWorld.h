@@ -147,8 +147,10 @@ inline void GfxVectorSetComponent(GfxVector3& a_rVector, std::int32_t a_iAxis, f
 // Reads a world chunk's content (the stream after the 0x0B header).
 GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream);
 const GfxWorld* GfxWorldStreamWrite(const GfxWorld* a_pWorld, GfxStream* a_pStream);
-// Content size: struct, material list, tree and extension chunks.
-std::uint32_t GfxWorldStreamGetSize(const GfxWorld* a_pWorld);
+// Content size: struct, material list, tree and extension chunks; 0 when a
+// size callback of the world's or its sectors' extensions ended the world
+// (nothing of it is touched after) or the size would not fit 32 bits.
+[[nodiscard]] std::uint32_t GfxWorldStreamGetSize(const GfxWorld* a_pWorld);
 // The struct chunks alone, into the caller's buffer (64, 24 and 44 bytes,
 // zero-filled first; the rest of a longer struct skipped); *a_puConsumed is
 // the chunk's size plus 12.
