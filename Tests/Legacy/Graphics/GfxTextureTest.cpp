@@ -937,6 +937,7 @@ struct SGfxChunkHook
     GfxTexture* m_pMade = nullptr; // the rebuilt or the added texture
     GfxTexture* m_pNext = nullptr;
     bool m_bActed = false;
+    bool m_bOnSize = false; // the size callback acts, not the read or write
 };
 SGfxChunkHook* s_pGfxChunkHook = nullptr;
 constexpr std::uint32_t GfxChunkHookId = 0xF6;
@@ -1005,14 +1006,17 @@ GfxStream* GfxChunkHookWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject
 {
     if (s_pGfxChunkHook)
         ++s_pGfxChunkHook->m_aiCalls[Entry];
-    if (Entry == 0)
+    if (Entry == 0 && (!s_pGfxChunkHook || !s_pGfxChunkHook->m_bOnSize))
         GfxChunkHookAct(a_pObject);
     const std::uint32_t uWord = 0xC0DE0000u + Entry;
     return GfxStreamWrite(a_pStream, &uWord, 4);
 }
 
-std::int32_t GfxChunkHookSize(const void*, std::int32_t, std::int32_t)
+template <int Entry>
+std::int32_t GfxChunkHookSize(const void* a_pObject, std::int32_t, std::int32_t)
 {
+    if (Entry == 0 && s_pGfxChunkHook && s_pGfxChunkHook->m_bOnSize)
+        GfxChunkHookAct(const_cast<void*>(a_pObject));
     return 4;
 }
 
@@ -1022,9 +1026,9 @@ int GfxAttachChunkHooks()
         if (GfxTextureRegisterExtension(4, GfxChunkHookId + i, nullptr, nullptr, nullptr) < 0)
             return 0;
     return GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId, &GfxChunkHookRead<0>, &GfxChunkHookWrite<0>,
-                                                 &GfxChunkHookSize) >= 0
+                                                 &GfxChunkHookSize<0>) >= 0
                    && GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId + 1, &GfxChunkHookRead<1>,
-                                                            &GfxChunkHookWrite<1>, &GfxChunkHookSize) >= 0
+                                                            &GfxChunkHookWrite<1>, &GfxChunkHookSize<1>) >= 0
                ? 1
                : 0;
 }
@@ -1294,4 +1298,64 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
             EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
         GfxTakeError();
     }
+}
+
+// A size callback of a texture's extension chunk that destroys what it sizes
+// (the texture, or the dictionary holding it) leaves the write no size: it
+// answers null and writes nothing. One that takes its texture out of the
+// dictionary or adds a texture lets the write go on.
+TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    using A = EGfxChunkAct;
+    const A aActs[] = {A::Nothing, A::TakeOut, A::AddATexture, A::Destroy, A::DestroyAndRebuild, A::DestroyTheCurrent};
+    for (const bool bDictionary : {false, true})
+        for (const A eAct : aActs)
+        {
+            SCOPED_TRACE(std::string(bDictionary ? "image dictionary write, act " : "texture write, act ")
+                         + std::to_string(int(eAct)));
+            const SGfxReusedMemory oMemory;
+            GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+            GfxTexture* apTextures[2] = {GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500)),
+                                         GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500))};
+            ASSERT_TRUE(pDictionary && apTextures[0] && apTextures[1]);
+            for (GfxTexture* pTexture : apTextures)
+                GfxTexDictionaryAddTexture(pDictionary, pTexture);
+            GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+            GfxTexDictionarySetCurrent(pDictionary);
+            SGfxChunkHook oHook;
+            oHook.m_eAct = eAct;
+            oHook.m_bOnSize = true;
+            s_pGfxChunkHook = &oHook;
+            GfxWriteStream oOut;
+            const bool bAnswered = bDictionary ? GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()) != nullptr
+                                               : GfxTextureStreamWrite(apTextures[0], oOut.Get()) != nullptr;
+            s_pGfxChunkHook = nullptr;
+            GfxTexDictionarySetCurrent(pCurrent);
+            const bool bEnds = eAct == A::Destroy || eAct == A::DestroyAndRebuild || eAct == A::DestroyTheCurrent;
+            EXPECT_EQ(!bEnds, bAnswered);
+            if (bEnds)
+                EXPECT_TRUE(oOut.Take().empty());
+            ASSERT_NE(nullptr, oHook.m_pActedOn);
+            if (eAct == A::DestroyAndRebuild)
+            {
+                ASSERT_EQ(static_cast<void*>(oHook.m_pActedOn), static_cast<void*>(oHook.m_pMade));
+                EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+            }
+            // What is left is destroyed once each.
+            if (eAct != A::DestroyTheCurrent)
+            {
+                for (GfxTexture* pTexture : apTextures)
+                    if (pTexture != oHook.m_pActedOn || !bEnds)
+                    {
+                        if (pTexture->m_pDictionary)
+                            GfxTextureRemoveFromDictionary(pTexture);
+                        EXPECT_EQ(1, GfxTextureDestroy(pTexture));
+                    }
+                EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
+            }
+            GfxTakeError();
+        }
 }

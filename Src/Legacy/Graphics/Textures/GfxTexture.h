@@ -191,7 +191,9 @@ std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary
 // or the write at it; one that destroys the dictionary ends either with null.
 GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
-std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
+// 0, no size: a texture's size callback ended what it sized, or the sum would
+// not fit 32 bits; the write then fails before it writes anything.
+[[nodiscard]] std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
 GfxTexture* GfxTextureStreamReadImages(GfxStream* a_pStream);
 GfxTexture* GfxTextureStreamReadImagesHeader(GfxStream* a_pStream, GfxTexDictionary* a_pDictionary);
 GfxTexture* GfxTextureStreamWriteImages(GfxTexture* a_pTexture, GfxStream* a_pStream);
@@ -205,7 +207,9 @@ GfxImage** GfxRasterGetLevelImages(GfxRaster* a_pRaster, std::int32_t a_iCount, 
 
 GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream);
 GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream);
-std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture);
+// 0, no size: a size callback ended the texture or the length would not fit
+// 32 bits; callers fail on it and touch nothing of the texture.
+[[nodiscard]] std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture);
 struct GfxTextureStructWord
 {
     std::uint32_t m_uFilter;
@@ -216,7 +220,8 @@ GfxTextureStructWord* GfxTextureStreamReadStructWord(GfxStream* a_pStream, GfxTe
                                                      std::uint32_t* a_puConsumed);
 GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream);
-std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary);
+// 0, no size, as GfxTextureStreamGetSize (for a texture or the dictionary).
+[[nodiscard]] std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary);
 std::int32_t GfxTextureSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
 std::int32_t GfxTextureSetExtensionStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead,
                                                    GfxPluginStreamFn a_pfnWrite, GfxPluginStreamSizeFn a_pfnSize);

@@ -359,28 +359,47 @@ GfxImage** GfxRasterGetLevelImages(GfxRaster* a_pRaster, std::int32_t a_iCount, 
 
 std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 4;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        auto* pTexture = reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(p) - offsetof(GfxTexture, m_oLink));
-        if (!pTexture->m_pRaster)
-            return 0;
-        const std::int32_t iCount = GfxRasterGetMipLevelCount(pTexture->m_pRaster);
-        if (iCount < 0)
+    // Newest first. A texture's size callback may take textures out, destroy
+    // or add some (one not reached that left is passed over, one added waits);
+    // one that destroys its texture or the dictionary leaves no size (0).
+    std::uint64_t uSize = 4;
+    bool bFailed = false;
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    const auto TextureOf = [](GfxLink* a_pLink)
+    { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? TextureOf(pHead->m_pNext) : nullptr,
+        [pHead, &TextureOf](GfxTexture* a_pTexture)
+        { return a_pTexture->m_oLink.m_pNext != pHead ? TextureOf(a_pTexture->m_oLink.m_pNext) : nullptr; },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        [&uSize, &bFailed](GfxTexture& a_rTexture)
         {
-            GfxErrorSetCode(E_GFX_INVRASTERMIPLEVEL);
-            return 0;
-        }
-        GfxImage** ppImages = GfxRasterGetLevelImages(pTexture->m_pRaster, iCount, false);
-        if (!ppImages)
-            return 0;
-        uSize += 4;
-        for (std::int32_t i = 0; i < iCount; ++i)
-            uSize += 12 + GfxImageStreamGetSize(ppImages[i]);
-        GfxDestroyImages(ppImages, std::uint32_t(iCount));
-        uSize += 12 + GfxTextureStreamGetSize(pTexture);
-    }
-    return uSize;
+            bFailed = true;
+            if (!a_rTexture.m_pRaster)
+                return false;
+            const std::int32_t iCount = GfxRasterGetMipLevelCount(a_rTexture.m_pRaster);
+            if (iCount < 0)
+            {
+                GfxErrorSetCode(E_GFX_INVRASTERMIPLEVEL);
+                return false;
+            }
+            GfxImage** ppImages = GfxRasterGetLevelImages(a_rTexture.m_pRaster, iCount, false);
+            if (!ppImages)
+                return false;
+            uSize += 4;
+            for (std::int32_t i = 0; i < iCount; ++i)
+                uSize += 12 + std::uint64_t(GfxImageStreamGetSize(ppImages[i]));
+            GfxDestroyImages(ppImages, std::uint32_t(iCount));
+            const std::uint32_t uTexture = GfxTextureStreamGetSize(&a_rTexture);
+            if (uTexture == 0)
+                return false;
+            uSize += 12 + std::uint64_t(uTexture);
+            bFailed = false;
+            return true;
+        });
+    if (!bAlive || bFailed)
+        return 0;
+    return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
 GfxTexture* GfxTextureStreamWriteImages(GfxTexture* a_pTexture, GfxStream* a_pStream)
@@ -418,6 +437,8 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
         return nullptr;
     }
     const std::uint32_t uSize = GfxTexDictionaryStreamGetSizeImages(a_pDictionary);
+    if (uSize == 0)
+        return nullptr;
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkImageDictionary, uSize, GfxLibraryVersion))
         return nullptr;
     const std::uint32_t uWord = std::uint32_t(iCount) | (1u << 16);
@@ -443,8 +464,9 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
 
 std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture)
 {
-    return 52 + GfxStringChunkLength(a_pTexture->m_acName) + GfxStringChunkLength(a_pTexture->m_acMaskName)
-           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture, &a_pTexture->m_oLife));
+    return GfxChunkLengthWithExtensions(
+        52 + std::uint64_t(GfxStringChunkLength(a_pTexture->m_acName)) + GfxStringChunkLength(a_pTexture->m_acMaskName),
+        GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture, &a_pTexture->m_oLife));
 }
 
 GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
@@ -452,7 +474,11 @@ GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
     std::uint32_t uWord = a_pTexture->m_uFilterAddressing & 0xFFFF;
     if (!a_pTexture->m_pRaster || !(a_pTexture->m_pRaster->m_uFormat & GfxRasterFormatByteAutoMipmap))
         uWord |= 0x10000;
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkTexture, GfxTextureStreamGetSize(a_pTexture), GfxLibraryVersion)
+    // No size (a size callback ended the texture): nothing is written.
+    const std::uint32_t uSize = GfxTextureStreamGetSize(a_pTexture);
+    if (uSize == 0)
+        return nullptr;
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkTexture, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &uWord, 4) || !GfxStreamWriteString(a_pStream, a_pTexture->m_acName)
         || !GfxStreamWriteString(a_pStream, a_pTexture->m_acMaskName)
@@ -524,17 +550,21 @@ GfxTexture* GfxListedTexture(GfxLink* a_pLink)
 
 std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 16;
+    std::uint64_t uSize = 16;
     for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
     {
         GfxTexture* pTexture = GfxListedTexture(p);
         std::uint32_t uNative = 0;
         if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
             return 0;
-        uSize += 12 + uNative + 12
-                 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
+        const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+            12 + std::uint64_t(uNative), GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
+        if (uTexture == 0)
+            return 0;
+        uSize += 12 + std::uint64_t(uTexture);
     }
-    return uSize + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary));
+    return GfxChunkLengthWithExtensions(
+        uSize + 12, GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary, &a_pDictionary->m_oLife));
 }
 
 GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream)
@@ -553,12 +583,11 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
     {
         GfxTexture* pTexture = GfxListedTexture(p);
         std::uint32_t uNative = 0;
-        if (!GfxDeviceStandard(25, &uNative, pTexture, 0)
-            || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture,
-                                          uNative + 12
-                                              + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture,
-                                                                                      &pTexture->m_oLife)),
-                                          GfxLibraryVersion)
+        if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
+            return nullptr;
+        const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+            12 + std::uint64_t(uNative), GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
+        if (uTexture == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture, uTexture, GfxLibraryVersion)
             || !GfxDeviceStandard(27, a_pStream, pTexture, std::int32_t(uNative))
             || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
             return nullptr;
