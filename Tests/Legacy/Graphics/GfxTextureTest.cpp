@@ -1227,7 +1227,7 @@ TEST(GfxTextureKinds, AConstructorThatDestroysTheTextureMakesNone)
 // their write callbacks run. One that takes its texture or the next out, or
 // destroys the next, lets the write go on over those still there; one that
 // destroys its texture (also one made in its storage) ends the write at that
-// texture; one that adds a texture goes on (it waits); one that destroys the
+// texture with null (a texture the count promised was not written); one that adds a texture goes on (it waits); one that destroys the
 // dictionary ends it with null.
 TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
 {
@@ -1249,8 +1249,8 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
         {"takes its texture out", A::TakeOut, 2, true, false, false},
         {"takes the next texture out", A::TakeOutTheNext, 1, true, false, false},
         {"destroys the next texture", A::DestroyTheNext, 1, true, false, true},
-        {"destroys its texture", A::Destroy, 1, true, true, false},
-        {"destroys its texture and makes one in its storage", A::DestroyAndRebuild, 1, true, true, false},
+        {"destroys its texture", A::Destroy, 1, false, true, false},
+        {"destroys its texture and makes one in its storage", A::DestroyAndRebuild, 1, false, true, false},
         {"adds a texture", A::AddATexture, 2, true, false, false},
         {"destroys the dictionary", A::DestroyTheCurrent, 1, false, true, true},
     };
@@ -1294,7 +1294,7 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
             EXPECT_EQ(1, GfxTextureDestroy(pFirst));
         if (!c.m_bNextGone)
             EXPECT_EQ(1, GfxTextureDestroy(pNext));
-        if (c.m_bAnswered)
+        if (c.m_eAct != A::DestroyTheCurrent)
             EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
         GfxTakeError();
     }
@@ -1303,7 +1303,8 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
 // A size callback of a texture's extension chunk that destroys what it sizes
 // (the texture, or the dictionary holding it) leaves the write no size: it
 // answers null and writes nothing. One that takes its texture out of the
-// dictionary or adds a texture lets the write go on.
+// dictionary lets the write go on, as one that adds a texture to the
+// texture's write.
 TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
 {
     GfxStartedEngine oEngine(&GfxAttachChunkHooks);
@@ -1335,7 +1336,9 @@ TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
             s_pGfxChunkHook = nullptr;
             GfxTexDictionarySetCurrent(pCurrent);
             const bool bEnds = eAct == A::Destroy || eAct == A::DestroyAndRebuild || eAct == A::DestroyTheCurrent;
-            EXPECT_EQ(!bEnds, bAnswered);
+            // The dictionary's write meets the added texture, one without a
+            // raster, after its size and count: it fails to be written.
+            EXPECT_EQ(!bEnds && !(bDictionary && eAct == A::AddATexture), bAnswered);
             if (bEnds)
                 EXPECT_TRUE(oOut.Take().empty());
             ASSERT_NE(nullptr, oHook.m_pActedOn);

@@ -189,6 +189,7 @@ std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary
 // The image form (chunk 0x23). Reads need a device with pixel memory. A
 // texture's extension callback that destroys the texture ends its read (null)
 // or the write at it; one that destroys the dictionary ends either with null.
+// A texture that fails to be written (after the count) fails the write: null.
 GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
 // 0, no size: a texture's size callback ended what it sized, or the sum would

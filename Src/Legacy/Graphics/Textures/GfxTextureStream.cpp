@@ -447,7 +447,9 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
     // Oldest first. A texture's write callback may take textures out of the
     // dictionary, destroy or add some (one not reached that left is passed
     // over, one added waits) or destroy the dictionary (null); a texture that
-    // fails to be written ends the write.
+    // fails to be written (also one destroyed by its callback) ends the write
+    // with null: the count written already promised it.
+    bool bFailed = false;
     GfxLink* pHead = &a_pDictionary->m_oTextures;
     const auto TextureOf = [](GfxLink* a_pLink)
     { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
@@ -456,8 +458,12 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
         [pHead, &TextureOf](GfxTexture* a_pTexture)
         { return a_pTexture->m_oLink.m_pPrev != pHead ? TextureOf(a_pTexture->m_oLink.m_pPrev) : nullptr; },
         [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
-        [a_pStream](GfxTexture& a_rTexture) { return GfxTextureStreamWriteImages(&a_rTexture, a_pStream) != nullptr; });
-    return bAlive ? a_pDictionary : nullptr;
+        [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        {
+            bFailed = GfxTextureStreamWriteImages(&a_rTexture, a_pStream) == nullptr;
+            return !bFailed;
+        });
+    return bAlive && !bFailed ? a_pDictionary : nullptr;
 }
 
 // --- The texture chunk ----------------------------------------------------------
