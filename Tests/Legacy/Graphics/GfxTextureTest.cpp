@@ -928,6 +928,8 @@ enum class EGfxChunkAct
     DestroyTheCurrent, // the current dictionary destroyed
     TakeOutTheNext,    // the texture after it (in the walk) out of its dictionary
     DestroyTheNext,
+    DestroyTheOther,           // the hook's other dictionary destroyed
+    DestroyTheOtherAndRebuild, // that, and a dictionary made in its storage
 };
 struct SGfxChunkHook
 {
@@ -938,6 +940,8 @@ struct SGfxChunkHook
     GfxTexture* m_pNext = nullptr;
     bool m_bActed = false;
     bool m_bOnSize = false; // the size callback acts, not the read or write
+    GfxTexDictionary* m_pOther = nullptr;
+    GfxTexDictionary* m_pOtherMade = nullptr;
 };
 SGfxChunkHook* s_pGfxChunkHook = nullptr;
 constexpr std::uint32_t GfxChunkHookId = 0xF6;
@@ -984,6 +988,15 @@ void GfxChunkHookAct(void* a_pObject)
         break;
     case EGfxChunkAct::DestroyTheNext:
         GfxTextureDestroy(p->m_pNext);
+        break;
+    case EGfxChunkAct::DestroyTheOther:
+        GfxTexDictionaryDestroy(p->m_pOther);
+        break;
+    case EGfxChunkAct::DestroyTheOtherAndRebuild:
+        SGfxReusedMemory::s_bKeepFreed = true;
+        GfxTexDictionaryDestroy(p->m_pOther);
+        SGfxReusedMemory::s_bKeepFreed = false;
+        p->m_pOtherMade = GfxTexDictionaryCreate();
         break;
     }
 }
@@ -1361,4 +1374,54 @@ TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
             }
             GfxTakeError();
         }
+}
+
+// The image form's read makes its dictionary current and gives back the one
+// current before. A texture's read callback that destroys that one (also when
+// a dictionary is made in its storage) leaves none current: a dictionary that
+// went is not put back.
+TEST(GfxTexDictionary, TheImageReadGivesBackTheCurrentDictionaryOnlyWhileItLives)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    std::vector<std::uint8_t> vImages;
+    {
+        GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxSampleTextures());
+        ASSERT_NE(nullptr, pDictionary);
+        GfxWriteStream oOut;
+        ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()));
+        vImages = oOut.Take();
+        GfxTexDictionaryDestroy(pDictionary);
+    }
+    using A = EGfxChunkAct;
+    for (const A eAct : {A::Nothing, A::DestroyTheOther, A::DestroyTheOtherAndRebuild})
+    {
+        SCOPED_TRACE(int(eAct));
+        const SGfxReusedMemory oMemory;
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+        GfxTexDictionary* pOther = GfxTexDictionaryCreate();
+        ASSERT_NE(nullptr, pOther);
+        GfxTexDictionarySetCurrent(pOther);
+        SGfxChunkHook oHook;
+        oHook.m_eAct = eAct;
+        oHook.m_pOther = pOther;
+        s_pGfxChunkHook = &oHook;
+        GfxTexDictionary* pRead = GfxReadImageDictionary(vImages);
+        s_pGfxChunkHook = nullptr;
+        EXPECT_TRUE(oHook.m_bActed);
+        EXPECT_NE(nullptr, pRead);
+        EXPECT_EQ(eAct == A::Nothing ? pOther : nullptr, GfxTexDictionaryGetCurrent());
+        GfxTexDictionarySetCurrent(pCurrent);
+        if (eAct == A::DestroyTheOtherAndRebuild)
+        {
+            ASSERT_EQ(pOther, oHook.m_pOtherMade);
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(oHook.m_pOtherMade));
+        }
+        if (eAct == A::Nothing)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pOther));
+        if (pRead)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pRead));
+        GfxTakeError();
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -292,7 +293,14 @@ GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream)
     const std::uint32_t uCount = auHeader[0];
     if (auHeader[1] != 0)
     {
-        GfxTexDictionary* pRemembered = GfxTexDictionaryGetCurrent();
+        // The current dictionary is given back after the read, unless a
+        // texture's callback destroyed it: then none is current.
+        GfxTexDictionary* const pRemembered = GfxTexDictionaryGetCurrent();
+        std::optional<oCLifeGuard> oRemembered;
+        if (pRemembered)
+            oRemembered.emplace(pRemembered->m_oLife);
+        const auto GiveBack = [pRemembered, &oRemembered]
+        { GfxTexDictionarySetCurrent(oRemembered && oRemembered->IsAlive() ? pRemembered : nullptr); };
         GfxTexDictionarySetCurrent(pDictionary);
         // A texture's read callback that destroys the dictionary ends the read with null.
         const oCLifeGuard oDictionary(pDictionary->m_oLife);
@@ -304,17 +312,17 @@ GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream)
                 // The texture read has no dictionary to join: it goes.
                 if (pTexture && !pTexture->m_pDictionary)
                     GfxTextureDestroy(pTexture);
-                GfxTexDictionarySetCurrent(pRemembered);
+                GiveBack();
                 return nullptr;
             }
             if (!pTexture)
             {
-                GfxTexDictionarySetCurrent(pRemembered);
+                GiveBack();
                 GfxTexDictionaryDestroy(pDictionary);
                 return nullptr;
             }
         }
-        GfxTexDictionarySetCurrent(pRemembered);
+        GiveBack();
         return pDictionary;
     }
     // The older layout: the dictionary keeps the textures read before one
