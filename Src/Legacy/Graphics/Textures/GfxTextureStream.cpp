@@ -562,21 +562,48 @@ GfxTexture* GfxListedTexture(GfxLink* a_pLink)
 }
 } // namespace
 
+// The dictionary's textures, newest first, for a walk whose callbacks may take
+// textures out, destroy or add some (one not reached that left is passed
+// over, one added waits) or destroy the dictionary (the walk answers false).
+namespace
+{
+template <class FVisit>
+bool GfxWalkListedTextures(GfxTexDictionary* a_pDictionary, FVisit&& a_fnVisit)
+{
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    return GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? GfxListedTexture(pHead->m_pNext) : nullptr,
+        [pHead](GfxTexture* a_pTexture)
+        { return a_pTexture->m_oLink.m_pNext != pHead ? GfxListedTexture(a_pTexture->m_oLink.m_pNext) : nullptr; },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        static_cast<FVisit&&>(a_fnVisit));
+}
+} // namespace
+
 std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary)
 {
+    // A size callback that ends its texture or the dictionary leaves no size.
     std::uint64_t uSize = 16;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        GfxTexture* pTexture = GfxListedTexture(p);
-        std::uint32_t uNative = 0;
-        if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
-            return 0;
-        const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
-            12 + std::uint64_t(uNative), GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
-        if (uTexture == 0)
-            return 0;
-        uSize += 12 + std::uint64_t(uTexture);
-    }
+    bool bFailed = false;
+    const bool bAlive = GfxWalkListedTextures(a_pDictionary,
+                                              [&uSize, &bFailed](GfxTexture& a_rTexture)
+                                              {
+                                                  std::uint32_t uNative = 0;
+                                                  bFailed = true;
+                                                  if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
+                                                      return false;
+                                                  const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+                                                      12 + std::uint64_t(uNative),
+                                                      GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture,
+                                                                              &a_rTexture.m_oLife));
+                                                  if (uTexture == 0)
+                                                      return false;
+                                                  uSize += 12 + std::uint64_t(uTexture);
+                                                  bFailed = false;
+                                                  return true;
+                                              });
+    if (!bAlive || bFailed)
+        return 0;
     return GfxChunkLengthWithExtensions(
         uSize + 12, GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary, &a_pDictionary->m_oLife));
 }
@@ -593,19 +620,29 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
     const std::uint16_t auWord[2] = {std::uint16_t(iCount), std::uint16_t(GfxDeviceIdOrZero() & 0xFF)};
     if (!GfxStreamWrite(a_pStream, auWord, 4))
         return nullptr;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        GfxTexture* pTexture = GfxListedTexture(p);
-        std::uint32_t uNative = 0;
-        if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
-            return nullptr;
-        const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
-            12 + std::uint64_t(uNative), GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife));
-        if (uTexture == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture, uTexture, GfxLibraryVersion)
-            || !GfxDeviceStandard(27, a_pStream, pTexture, std::int32_t(uNative))
-            || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
-            return nullptr;
-    }
+    // A texture whose callback ends it, or one that fails, fails the write, as
+    // one that destroys the dictionary does.
+    bool bFailed = false;
+    const bool bAlive = GfxWalkListedTextures(
+        a_pDictionary,
+        [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        {
+            std::uint32_t uNative = 0;
+            bFailed = true;
+            if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
+                return false;
+            const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+                12 + std::uint64_t(uNative),
+                GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture, &a_rTexture.m_oLife));
+            if (uTexture == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture, uTexture, GfxLibraryVersion)
+                || !GfxDeviceStandard(27, a_pStream, &a_rTexture, std::int32_t(uNative))
+                || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, &a_rTexture, &a_rTexture.m_oLife))
+                return false;
+            bFailed = false;
+            return true;
+        });
+    if (!bAlive || bFailed)
+        return nullptr;
     return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary, &a_pDictionary->m_oLife) ? a_pDictionary : nullptr;
 }
 
