@@ -562,21 +562,30 @@ GfxTexture* GfxListedTexture(GfxLink* a_pLink)
 }
 } // namespace
 
-// The dictionary's textures, newest first, for a walk whose callbacks may take
-// textures out, destroy or add some (one not reached that left is passed
-// over, one added waits) or destroy the dictionary (the walk answers false).
+// The dictionary's textures, newest first, for a guarded walk whose callbacks
+// may take textures out, destroy or add some (one not reached that left is
+// passed over, one added waits) or destroy the dictionary (the walk answers
+// false).
 namespace
 {
-template <class FVisit>
-bool GfxWalkListedTextures(GfxTexDictionary* a_pDictionary, FVisit&& a_fnVisit)
+GfxTexture* GfxFirstListed(GfxTexDictionary* a_pDictionary)
 {
     GfxLink* pHead = &a_pDictionary->m_oTextures;
-    return GfxGuardedWalk(
-        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? GfxListedTexture(pHead->m_pNext) : nullptr,
-        [pHead](GfxTexture* a_pTexture)
-        { return a_pTexture->m_oLink.m_pNext != pHead ? GfxListedTexture(a_pTexture->m_oLink.m_pNext) : nullptr; },
-        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
-        static_cast<FVisit&&>(a_fnVisit));
+    return pHead->m_pNext != pHead ? GfxListedTexture(pHead->m_pNext) : nullptr;
+}
+
+struct SGfxNextListed
+{
+    GfxLink* m_pHead;
+    GfxTexture* operator()(GfxTexture* a_pTexture) const
+    {
+        return a_pTexture->m_oLink.m_pNext != m_pHead ? GfxListedTexture(a_pTexture->m_oLink.m_pNext) : nullptr;
+    }
+};
+
+const oCLifeAnchor& GfxListedEntry(GfxTexture& a_rTexture)
+{
+    return a_rTexture.m_oInDictionary;
 }
 } // namespace
 
@@ -585,23 +594,24 @@ std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary)
     // A size callback that ends its texture or the dictionary leaves no size.
     std::uint64_t uSize = 16;
     bool bFailed = false;
-    const bool bAlive = GfxWalkListedTextures(a_pDictionary,
-                                              [&uSize, &bFailed](GfxTexture& a_rTexture)
-                                              {
-                                                  std::uint32_t uNative = 0;
-                                                  bFailed = true;
-                                                  if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
-                                                      return false;
-                                                  const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
-                                                      12 + std::uint64_t(uNative),
-                                                      GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture,
-                                                                              &a_rTexture.m_oLife));
-                                                  if (uTexture == 0)
-                                                      return false;
-                                                  uSize += 12 + std::uint64_t(uTexture);
-                                                  bFailed = false;
-                                                  return true;
-                                              });
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, GfxFirstListed(a_pDictionary), SGfxNextListed{&a_pDictionary->m_oTextures},
+        &GfxListedEntry,
+        [&uSize, &bFailed](GfxTexture& a_rTexture)
+        {
+            std::uint32_t uNative = 0;
+            bFailed = true;
+            if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
+                return false;
+            const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+                12 + std::uint64_t(uNative),
+                GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture, &a_rTexture.m_oLife));
+            if (uTexture == 0)
+                return false;
+            uSize += 12 + std::uint64_t(uTexture);
+            bFailed = false;
+            return true;
+        });
     if (!bAlive || bFailed)
         return 0;
     return GfxChunkLengthWithExtensions(
@@ -623,9 +633,9 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
     // A texture whose callback ends it, or one that fails, fails the write, as
     // one that destroys the dictionary does.
     bool bFailed = false;
-    const bool bAlive = GfxWalkListedTextures(
-        a_pDictionary,
-        [a_pStream, &bFailed](GfxTexture& a_rTexture)
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, GfxFirstListed(a_pDictionary), SGfxNextListed{&a_pDictionary->m_oTextures},
+        &GfxListedEntry, [a_pStream, &bFailed](GfxTexture& a_rTexture)
         {
             std::uint32_t uNative = 0;
             bFailed = true;
