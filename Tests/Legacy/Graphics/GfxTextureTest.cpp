@@ -6,6 +6,7 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
+#include "GfxTableReadHooks.h"
 #include "GfxTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -851,16 +852,21 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         O m_eDestroyed;
         O m_eActs;
         bool m_bOwnFind; // a find callback that keeps its own record of the texture
+        bool m_bOwnRead; // no find; a read callback that gives the texture
     };
     const SCase aCases[] = {
-        {"the texture's destructor reads it", O::Texture, O::Texture, false},
+        {"the texture's destructor reads it", O::Texture, O::Texture, false, false},
         {"its last reference dropped, the texture's destructor reads it", O::ReleasedTexture, O::Texture,
-         false},
-        {"the texture's destructor reads it through its own find", O::Texture, O::Texture, true},
+         false, false},
+        {"the texture's destructor reads it through its own find", O::Texture, O::Texture, true, false},
         // Out of its dictionary by then: only a find of its own gives it.
-        {"the raster's destructor reads its texture through its own find", O::Texture, O::Raster, true},
+        {"the raster's destructor reads its texture through its own find", O::Texture, O::Raster, true, false},
+        // Not found, it is what the read callback gives: the current dictionary does not take it.
+        {"the texture's destructor reads it through its own read", O::Texture, O::Texture, false, true},
+        {"the raster's destructor reads its texture through its own read", O::Texture, O::Raster, false, true},
     };
     const GfxTextureFindFn pfnDefaultFind = GfxTextureGetFindCallback();
+    const GfxTextureReadFn pfnDefaultRead = GfxTextureGetReadCallback();
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_pszName);
@@ -881,6 +887,12 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         if (c.m_bOwnFind)
             GfxTextureSetFindCallback([](const char*)
                                       { return s_pGfxDying ? s_pGfxDying->m_pTexture : nullptr; });
+        if (c.m_bOwnRead)
+        {
+            GfxTextureSetFindCallback([](const char*) -> GfxTexture* { return nullptr; });
+            GfxTextureSetReadCallback([](const char*, const char*)
+                                      { return s_pGfxDying ? s_pGfxDying->m_pTexture : nullptr; });
+        }
 
         s_pGfxDying = &oDying;
         if (c.m_eDestroyed == O::ReleasedTexture)
@@ -888,6 +900,7 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         else
             EXPECT_EQ(1, GfxTextureDestroy(oDying.m_pTexture));
         GfxTextureSetFindCallback(pfnDefaultFind);
+        GfxTextureSetReadCallback(pfnDefaultRead);
         EXPECT_TRUE(oDying.m_bActed);
         EXPECT_EQ(nullptr, oDying.m_pRead);
         EXPECT_EQ(E_GFX_RANGE, GfxTakeError().m_uCode);
@@ -896,6 +909,519 @@ TEST(GfxTextureTeardown, ADyingTextureIsNotGivenToAReader)
         EXPECT_EQ(1, GfxTexDictionaryDestroy(oDying.m_pDictionary));
         s_pGfxDying = nullptr;
         EXPECT_EQ(1, std::count(oDying.m_vDestructed.begin(), oDying.m_vDestructed.end(), pTexture));
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// Two stream entries of the texture registry, each with a word of its own in
+// the texture's extension chunk. The first one's read or write callback acts
+// once on the texture it is handed; each counts its calls.
+enum class EGfxChunkAct
+{
+    Nothing,
+    Destroy,
+    DestroyAndRebuild, // destroyed, and a texture made in its storage
+    TakeOut,           // out of its dictionary
+    AddATexture,       // a new texture in the current dictionary
+    DestroyTheCurrent, // the current dictionary destroyed
+    TakeOutTheNext,    // the texture after it (in the walk) out of its dictionary
+    DestroyTheNext,
+    DestroyTheOther,           // the hook's other dictionary destroyed
+    DestroyTheOtherAndRebuild, // that, and a dictionary made in its storage
+};
+struct SGfxChunkHook
+{
+    EGfxChunkAct m_eAct = EGfxChunkAct::Nothing;
+    int m_aiCalls[2] = {0, 0};
+    GfxTexture* m_pActedOn = nullptr;
+    GfxTexture* m_pMade = nullptr; // the rebuilt or the added texture
+    GfxTexture* m_pNext = nullptr;
+    bool m_bActed = false;
+    bool m_bOnSize = false; // the size callback acts, not the read or write
+    GfxTexDictionary* m_pOther = nullptr;
+    GfxTexDictionary* m_pOtherMade = nullptr;
+};
+SGfxChunkHook* s_pGfxChunkHook = nullptr;
+constexpr std::uint32_t GfxChunkHookId = 0xF6;
+
+void GfxChunkHookAct(void* a_pObject)
+{
+    SGfxChunkHook* p = s_pGfxChunkHook;
+    if (!p || p->m_bActed)
+        return;
+    p->m_bActed = true;
+    auto* pTexture = static_cast<GfxTexture*>(a_pObject);
+    p->m_pActedOn = pTexture;
+    switch (p->m_eAct)
+    {
+    case EGfxChunkAct::Nothing:
+        break;
+    case EGfxChunkAct::Destroy:
+        GfxTextureDestroy(pTexture);
+        break;
+    case EGfxChunkAct::DestroyAndRebuild:
+    {
+        // Its raster goes after it, so that the texture's block is the one kept.
+        GfxRaster* pRaster = pTexture->m_pRaster;
+        pTexture->m_pRaster = nullptr;
+        SGfxReusedMemory::s_bKeepFreed = true;
+        GfxTextureDestroy(pTexture);
+        SGfxReusedMemory::s_bKeepFreed = false;
+        p->m_pMade = GfxTextureCreate(nullptr);
+        if (pRaster)
+            GfxRasterDestroy(pRaster);
+        break;
+    }
+    case EGfxChunkAct::TakeOut:
+        GfxTextureRemoveFromDictionary(pTexture);
+        break;
+    case EGfxChunkAct::AddATexture:
+        p->m_pMade = GfxTexDictionaryAddToCurrent(GfxTextureCreate(nullptr));
+        break;
+    case EGfxChunkAct::DestroyTheCurrent:
+        GfxTexDictionaryDestroy(GfxTexDictionaryGetCurrent());
+        break;
+    case EGfxChunkAct::TakeOutTheNext:
+        GfxTextureRemoveFromDictionary(p->m_pNext);
+        break;
+    case EGfxChunkAct::DestroyTheNext:
+        GfxTextureDestroy(p->m_pNext);
+        break;
+    case EGfxChunkAct::DestroyTheOther:
+        GfxTexDictionaryDestroy(p->m_pOther);
+        break;
+    case EGfxChunkAct::DestroyTheOtherAndRebuild:
+        SGfxReusedMemory::s_bKeepFreed = true;
+        GfxTexDictionaryDestroy(p->m_pOther);
+        SGfxReusedMemory::s_bKeepFreed = false;
+        p->m_pOtherMade = GfxTexDictionaryCreate();
+        break;
+    }
+}
+
+template <int Entry>
+GfxStream* GfxChunkHookRead(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    std::uint32_t uWord = 0;
+    if (GfxStreamRead(a_pStream, &uWord, 4) != 4)
+        return nullptr;
+    if (s_pGfxChunkHook)
+        ++s_pGfxChunkHook->m_aiCalls[Entry];
+    if (Entry == 0)
+        GfxChunkHookAct(a_pObject);
+    return a_pStream;
+}
+
+template <int Entry>
+GfxStream* GfxChunkHookWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (s_pGfxChunkHook)
+        ++s_pGfxChunkHook->m_aiCalls[Entry];
+    if (Entry == 0 && (!s_pGfxChunkHook || !s_pGfxChunkHook->m_bOnSize))
+        GfxChunkHookAct(a_pObject);
+    const std::uint32_t uWord = 0xC0DE0000u + Entry;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+template <int Entry>
+std::int32_t GfxChunkHookSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    if (Entry == 0 && s_pGfxChunkHook && s_pGfxChunkHook->m_bOnSize)
+        GfxChunkHookAct(const_cast<void*>(a_pObject));
+    return 4;
+}
+
+int GfxAttachChunkHooks()
+{
+    for (std::uint32_t i = 0; i < 2; ++i)
+        if (GfxTextureRegisterExtension(4, GfxChunkHookId + i, nullptr, nullptr, nullptr) < 0)
+            return 0;
+    return GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId, &GfxChunkHookRead<0>, &GfxChunkHookWrite<0>,
+                                                 &GfxChunkHookSize<0>) >= 0
+                   && GfxTextureSetExtensionStreamCallbacks(GfxChunkHookId + 1, &GfxChunkHookRead<1>,
+                                                            &GfxChunkHookWrite<1>, &GfxChunkHookSize<1>) >= 0
+               ? 1
+               : 0;
+}
+
+GfxTexture* GfxChunkHookReadCallback(const char* a_pName, const char*)
+{
+    return GfxNamedTexture(a_pName);
+}
+} // namespace
+
+// A read or write callback of a texture's extension chunk that destroys the
+// texture ends the read or the write: it answers null, the later entries are
+// not called, and nothing of the texture is touched after (a texture made in
+// its storage is left as it was made). One that takes the texture out of its
+// dictionary or adds another texture lets the read or write go on.
+TEST(GfxTextureChunk, ACallbackThatDestroysTheTextureEndsItsChunk)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    GfxTextureSetReadCallback(&GfxChunkHookReadCallback);
+    GfxTexture* pSource = GfxNamedTexture("hooked");
+    ASSERT_NE(nullptr, pSource);
+    std::vector<std::uint8_t> vChunk, vImages;
+    int iImageTextures = 0;
+    {
+        GfxWriteStream oOut;
+        ASSERT_EQ(pSource, GfxTextureStreamWrite(pSource, oOut.Get()));
+        vChunk = oOut.Take();
+    }
+    {
+        GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxSampleTextures());
+        ASSERT_NE(nullptr, pDictionary);
+        iImageTextures = GfxTexDictionaryCountTextures(pDictionary);
+        ASSERT_LE(1, iImageTextures);
+        GfxWriteStream oOut;
+        ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()));
+        vImages = oOut.Take();
+        GfxTexDictionaryDestroy(pDictionary);
+    }
+    struct SReader
+    {
+        const char* m_pName;
+        bool (*m_pfnRun)(const std::vector<std::uint8_t>& a_vBytes, GfxTexture* a_pSource); // true: answered
+        const std::vector<std::uint8_t>* m_pBytes;
+        int m_iTextures; // the textures read or written
+        bool m_bRead;
+    };
+    const SReader aReaders[] = {
+        {"the texture chunk's read",
+         [](const std::vector<std::uint8_t>& a_vBytes, GfxTexture*)
+         {
+             GfxReadStream oIn(a_vBytes);
+             if (!GfxStreamFindChunk(oIn.Get(), GfxChunkTexture, nullptr, nullptr))
+                 return false;
+             GfxTexture* pRead = GfxTextureStreamRead(oIn.Get());
+             if (pRead)
+                 GfxTextureDestroy(pRead);
+             return pRead != nullptr;
+         },
+         &vChunk, 1, true},
+        {"the image form's read",
+         [](const std::vector<std::uint8_t>& a_vBytes, GfxTexture*)
+         {
+             GfxTexDictionary* pRead = GfxReadImageDictionary(a_vBytes);
+             if (pRead)
+                 GfxTexDictionaryDestroy(pRead);
+             return pRead != nullptr;
+         },
+         &vImages, iImageTextures, true},
+        {"the texture chunk's write",
+         [](const std::vector<std::uint8_t>&, GfxTexture* a_pSource)
+         {
+             GfxWriteStream oOut;
+             return GfxTextureStreamWrite(a_pSource, oOut.Get()) != nullptr;
+         },
+         nullptr, 1, false},
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EGfxChunkAct m_eAct;
+        bool m_bEnds;
+    };
+    const SCase aCases[] = {
+        {"does nothing", EGfxChunkAct::Nothing, false},
+        {"destroys the texture", EGfxChunkAct::Destroy, true},
+        {"destroys the texture and makes one in its storage", EGfxChunkAct::DestroyAndRebuild, true},
+        {"takes the texture out of its dictionary", EGfxChunkAct::TakeOut, false},
+        {"adds a texture to the current dictionary", EGfxChunkAct::AddATexture, false},
+        // Last: the chunk's read has its texture in the default dictionary, which
+        // goes with it; the image form's dictionary is the one being read. The
+        // write's texture is in none.
+        {"destroys the current dictionary", EGfxChunkAct::DestroyTheCurrent, true},
+    };
+    for (const SReader& r : aReaders)
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(r.m_pName) + ": the callback " + c.m_pName);
+            const SGfxReusedMemory oMemory;
+            // The write's texture is made for each case (and given to a destroying callback).
+            GfxTexture* pWritten = r.m_pBytes ? nullptr : GfxNamedTexture("written");
+            SGfxChunkHook oHook;
+            oHook.m_eAct = c.m_eAct;
+            s_pGfxChunkHook = &oHook;
+            const bool bAnswered = r.m_pfnRun(r.m_pBytes ? *r.m_pBytes : vChunk, pWritten);
+            s_pGfxChunkHook = nullptr;
+            const bool bEnds = c.m_bEnds && (r.m_bRead || c.m_eAct != EGfxChunkAct::DestroyTheCurrent);
+            EXPECT_TRUE(oHook.m_bActed);
+            EXPECT_EQ(!bEnds, bAnswered);
+            // The first texture's first entry acts: an ending read reads no further
+            // (the image form's texture that outlived its dictionary read on).
+            const bool bTextureGoesOn = c.m_eAct == EGfxChunkAct::DestroyTheCurrent && r.m_pBytes == &vImages;
+            EXPECT_EQ(bEnds ? 1 : r.m_iTextures, oHook.m_aiCalls[0]);
+            EXPECT_EQ(bTextureGoesOn ? 1 : bEnds ? 0 : r.m_iTextures, oHook.m_aiCalls[1]);
+            if (c.m_eAct == EGfxChunkAct::DestroyAndRebuild)
+            {
+                // Made in the destroyed one's storage, and left as it was made.
+                ASSERT_EQ(static_cast<void*>(oHook.m_pActedOn), static_cast<void*>(oHook.m_pMade));
+                EXPECT_EQ(1, oHook.m_pMade->m_iRefCount);
+                EXPECT_EQ(nullptr, oHook.m_pMade->m_pDictionary);
+                EXPECT_EQ(0, oHook.m_pMade->m_uPrivateFlags);
+            }
+            if (c.m_eAct == EGfxChunkAct::AddATexture && r.m_pBytes == &vImages)
+                oHook.m_pMade = nullptr; // added to the dictionary being read, it went with it
+            if (oHook.m_pMade)
+                EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+            if (pWritten && !bEnds)
+                EXPECT_EQ(1, GfxTextureDestroy(pWritten));
+            GfxTakeError();
+        }
+    GfxTextureDestroy(pSource);
+}
+
+namespace
+{
+// A texture slot's constructor that destroys the texture it is handed, once,
+// and then, when asked, makes another in its storage.
+enum class EGfxMakingAct
+{
+    Nothing,
+    Destroy,
+    DestroyAndRebuild,
+};
+EGfxMakingAct s_eGfxMakingAct = EGfxMakingAct::Nothing;
+GfxTexture* s_pGfxMakingRebuilt = nullptr;
+void* s_pGfxMakingDestroyed = nullptr;
+void* GfxMakingConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    const EGfxMakingAct eAct = s_eGfxMakingAct;
+    s_eGfxMakingAct = EGfxMakingAct::Nothing;
+    if (eAct == EGfxMakingAct::Nothing)
+        return a_pObject;
+    s_pGfxMakingDestroyed = a_pObject;
+    SGfxReusedMemory::s_bKeepFreed = true;
+    GfxTextureDestroy(static_cast<GfxTexture*>(a_pObject));
+    SGfxReusedMemory::s_bKeepFreed = false;
+    if (eAct == EGfxMakingAct::DestroyAndRebuild)
+        s_pGfxMakingRebuilt = GfxTextureCreate(nullptr);
+    return a_pObject;
+}
+int GfxAttachMakingSlot()
+{
+    return GfxTextureRegisterExtension(4, 0xF8, &GfxMakingConstruct, nullptr, nullptr) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// A texture slot's constructor that destroys the texture being made ends the
+// making: null, and the texture is not freed again (nor one made in its
+// storage meanwhile, which is left as it was made).
+TEST(GfxTextureKinds, AConstructorThatDestroysTheTextureMakesNone)
+{
+    GfxStartedEngine oEngine(&GfxAttachMakingSlot);
+    ASSERT_TRUE(oEngine.Started());
+    for (const EGfxMakingAct eAct : {EGfxMakingAct::Destroy, EGfxMakingAct::DestroyAndRebuild})
+    {
+        SCOPED_TRACE(eAct == EGfxMakingAct::Destroy ? "destroyed" : "destroyed and made again in its storage");
+        const SGfxReusedMemory oMemory;
+        s_pGfxMakingRebuilt = nullptr;
+        s_pGfxMakingDestroyed = nullptr;
+        s_eGfxMakingAct = eAct;
+        EXPECT_EQ(nullptr, GfxTextureCreate(nullptr));
+        EXPECT_NE(nullptr, s_pGfxMakingDestroyed);
+        if (eAct == EGfxMakingAct::DestroyAndRebuild)
+        {
+            ASSERT_EQ(s_pGfxMakingDestroyed, static_cast<void*>(s_pGfxMakingRebuilt));
+            EXPECT_EQ(1, s_pGfxMakingRebuilt->m_iRefCount);
+            EXPECT_EQ(0u, s_pGfxMakingRebuilt->m_uPrivateFlags);
+            EXPECT_EQ(1, GfxTextureDestroy(s_pGfxMakingRebuilt));
+        }
+    }
+    s_eGfxMakingAct = EGfxMakingAct::Nothing;
+}
+
+// The image form's write walks the dictionary's textures oldest first while
+// their write callbacks run. One that takes its texture or the next out, or
+// destroys the next, lets the write go on over those still there; one that
+// destroys its texture (also one made in its storage) ends the write at that
+// texture with null (a texture the count promised was not written); one that adds a texture goes on (it waits); one that destroys the
+// dictionary ends it with null.
+TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    using A = EGfxChunkAct;
+    struct SCase
+    {
+        const char* m_pName;
+        A m_eAct;
+        int m_iWritten;    // first-entry write calls
+        bool m_bAnswered;  // the dictionary answered
+        bool m_bFirstGone; // the first texture destroyed
+        bool m_bNextGone;
+    };
+    const SCase aCases[] = {
+        {"does nothing", A::Nothing, 2, true, false, false},
+        {"takes its texture out", A::TakeOut, 2, true, false, false},
+        {"takes the next texture out", A::TakeOutTheNext, 1, true, false, false},
+        {"destroys the next texture", A::DestroyTheNext, 1, true, false, true},
+        {"destroys its texture", A::Destroy, 1, false, true, false},
+        {"destroys its texture and makes one in its storage", A::DestroyAndRebuild, 1, false, true, false},
+        {"adds a texture", A::AddATexture, 2, true, false, false},
+        {"destroys the dictionary", A::DestroyTheCurrent, 1, false, true, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const SGfxReusedMemory oMemory;
+        GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+        GfxTexture* pFirst = GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500));
+        GfxTexture* pNext = GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500));
+        ASSERT_TRUE(pDictionary && pFirst && pNext && pFirst->m_pRaster && pNext->m_pRaster);
+        GfxTexDictionaryAddTexture(pDictionary, pFirst); // the oldest
+        GfxTexDictionaryAddTexture(pDictionary, pNext);
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+        GfxTexDictionarySetCurrent(pDictionary);
+        SGfxChunkHook oHook;
+        oHook.m_eAct = c.m_eAct;
+        oHook.m_pNext = pNext;
+        s_pGfxChunkHook = &oHook;
+        GfxWriteStream oOut;
+        const bool bAnswered = GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()) != nullptr;
+        s_pGfxChunkHook = nullptr;
+        GfxTexDictionarySetCurrent(pCurrent);
+        EXPECT_EQ(c.m_bAnswered, bAnswered);
+        EXPECT_EQ(pFirst, oHook.m_pActedOn);
+        EXPECT_EQ(c.m_iWritten, oHook.m_aiCalls[0]);
+        if (c.m_eAct == A::DestroyAndRebuild)
+        {
+            ASSERT_EQ(static_cast<void*>(pFirst), static_cast<void*>(oHook.m_pMade));
+            EXPECT_EQ(nullptr, oHook.m_pMade->m_pDictionary);
+            EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+        }
+        // What is left is destroyed once each.
+        if (c.m_eAct == A::AddATexture && !c.m_bAnswered)
+            oHook.m_pMade = nullptr;
+        if (c.m_eAct == A::AddATexture)
+            GfxTextureRemoveFromDictionary(oHook.m_pMade);
+        if (c.m_eAct == A::AddATexture)
+            EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+        if (!c.m_bFirstGone)
+            EXPECT_EQ(1, GfxTextureDestroy(pFirst));
+        if (!c.m_bNextGone)
+            EXPECT_EQ(1, GfxTextureDestroy(pNext));
+        if (c.m_eAct != A::DestroyTheCurrent)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
+        GfxTakeError();
+    }
+}
+
+// A size callback of a texture's extension chunk that destroys what it sizes
+// (the texture, or the dictionary holding it) leaves the write no size: it
+// answers null and writes nothing. One that takes its texture out of the
+// dictionary lets the write go on, as one that adds a texture to the
+// texture's write.
+TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    using A = EGfxChunkAct;
+    const A aActs[] = {A::Nothing, A::TakeOut, A::AddATexture, A::Destroy, A::DestroyAndRebuild, A::DestroyTheCurrent};
+    for (const bool bDictionary : {false, true})
+        for (const A eAct : aActs)
+        {
+            SCOPED_TRACE(std::string(bDictionary ? "image dictionary write, act " : "texture write, act ")
+                         + std::to_string(int(eAct)));
+            const SGfxReusedMemory oMemory;
+            GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+            GfxTexture* apTextures[2] = {GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500)),
+                                         GfxTextureCreate(GfxRasterCreate(4, 4, 32, GfxRasterTypeTexture | 0x500))};
+            ASSERT_TRUE(pDictionary && apTextures[0] && apTextures[1]);
+            for (GfxTexture* pTexture : apTextures)
+                GfxTexDictionaryAddTexture(pDictionary, pTexture);
+            GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+            GfxTexDictionarySetCurrent(pDictionary);
+            SGfxChunkHook oHook;
+            oHook.m_eAct = eAct;
+            oHook.m_bOnSize = true;
+            s_pGfxChunkHook = &oHook;
+            GfxWriteStream oOut;
+            const bool bAnswered = bDictionary ? GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()) != nullptr
+                                               : GfxTextureStreamWrite(apTextures[0], oOut.Get()) != nullptr;
+            s_pGfxChunkHook = nullptr;
+            GfxTexDictionarySetCurrent(pCurrent);
+            const bool bEnds = eAct == A::Destroy || eAct == A::DestroyAndRebuild || eAct == A::DestroyTheCurrent;
+            // The dictionary's write meets the added texture, one without a
+            // raster, after its size and count: it fails to be written.
+            EXPECT_EQ(!bEnds && !(bDictionary && eAct == A::AddATexture), bAnswered);
+            if (bEnds)
+                EXPECT_TRUE(oOut.Take().empty());
+            ASSERT_NE(nullptr, oHook.m_pActedOn);
+            if (eAct == A::DestroyAndRebuild)
+            {
+                ASSERT_EQ(static_cast<void*>(oHook.m_pActedOn), static_cast<void*>(oHook.m_pMade));
+                EXPECT_EQ(1, GfxTextureDestroy(oHook.m_pMade));
+            }
+            // What is left is destroyed once each.
+            if (eAct != A::DestroyTheCurrent)
+            {
+                for (GfxTexture* pTexture : apTextures)
+                    if (pTexture != oHook.m_pActedOn || !bEnds)
+                    {
+                        if (pTexture->m_pDictionary)
+                            GfxTextureRemoveFromDictionary(pTexture);
+                        EXPECT_EQ(1, GfxTextureDestroy(pTexture));
+                    }
+                EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
+            }
+            GfxTakeError();
+        }
+}
+
+// The image form's read makes its dictionary current and gives back the one
+// current before. A texture's read callback that destroys that one (also when
+// a dictionary is made in its storage) leaves none current: a dictionary that
+// went is not put back.
+TEST(GfxTexDictionary, TheImageReadGivesBackTheCurrentDictionaryOnlyWhileItLives)
+{
+    GfxStartedEngine oEngine(&GfxAttachChunkHooks);
+    ASSERT_TRUE(oEngine.Started());
+    GfxPixelMemory oPixels;
+    std::vector<std::uint8_t> vImages;
+    {
+        GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxSampleTextures());
+        ASSERT_NE(nullptr, pDictionary);
+        GfxWriteStream oOut;
+        ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()));
+        vImages = oOut.Take();
+        GfxTexDictionaryDestroy(pDictionary);
+    }
+    using A = EGfxChunkAct;
+    for (const A eAct : {A::Nothing, A::DestroyTheOther, A::DestroyTheOtherAndRebuild})
+    {
+        SCOPED_TRACE(int(eAct));
+        const SGfxReusedMemory oMemory;
+        GfxTexDictionary* const pCurrent = GfxTexDictionaryGetCurrent();
+        GfxTexDictionary* pOther = GfxTexDictionaryCreate();
+        ASSERT_NE(nullptr, pOther);
+        GfxTexDictionarySetCurrent(pOther);
+        SGfxChunkHook oHook;
+        oHook.m_eAct = eAct;
+        oHook.m_pOther = pOther;
+        s_pGfxChunkHook = &oHook;
+        GfxTexDictionary* pRead = GfxReadImageDictionary(vImages);
+        s_pGfxChunkHook = nullptr;
+        EXPECT_TRUE(oHook.m_bActed);
+        EXPECT_NE(nullptr, pRead);
+        EXPECT_EQ(eAct == A::Nothing ? pOther : nullptr, GfxTexDictionaryGetCurrent());
+        GfxTexDictionarySetCurrent(pCurrent);
+        if (eAct == A::DestroyTheOtherAndRebuild)
+        {
+            ASSERT_EQ(pOther, oHook.m_pOtherMade);
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(oHook.m_pOtherMade));
+        }
+        if (eAct == A::Nothing)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pOther));
+        if (pRead)
+            EXPECT_EQ(1, GfxTexDictionaryDestroy(pRead));
         GfxTakeError();
     }
 }

@@ -278,8 +278,8 @@ struct SGfxCloneMemberModel
     SGfxCloneMemberModel& operator=(const SGfxCloneMemberModel&) = delete;
 };
 
-// 0 when a member's model gives no size (a size callback ended what it
-// sized) or the sum would not fit 32 bits.
+// 0 when a member's model or an override's texture gives no size (a size
+// callback ended what it sized) or the sum would not fit 32 bits.
 std::uint32_t GfxCloneSetStructSize(const GfxCloneSet* a_pSet)
 {
     std::uint64_t uSize = 16 + 20;
@@ -292,7 +292,12 @@ std::uint32_t GfxCloneSetStructSize(const GfxCloneSet* a_pSet)
         uSize += 28 + 4 * std::uint64_t(a_pSet->m_uPartsPerMember) + 12 + uModel;
     }
     for (const SGfxCloneOverride& rOverride : GfxCloneOverrides(a_pSet))
-        uSize += 32 + std::uint64_t(GfxTextureStreamGetSize(rOverride.m_pTexture));
+    {
+        const std::uint32_t uTexture = GfxTextureStreamGetSize(rOverride.m_pTexture);
+        if (uTexture == 0)
+            return 0;
+        uSize += 32 + std::uint64_t(uTexture);
+    }
     return uSize > UINT32_MAX - 12 ? 0 : std::uint32_t(uSize);
 }
 

@@ -92,10 +92,18 @@ GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster)
     pTexture->m_uFilterAddressing = GfxTextureDefaultFilterAddressing;
     pTexture->m_pRaster = a_pRaster;
     pTexture->m_iRefCount = 1;
-    if (!GfxRegistryConstruct(&g_oGfxTextureRegistry, pTexture))
+    new (&pTexture->m_oLife) oCLifeAnchor;
+    // A constructor that destroys the texture ends the construction: that
+    // destruction freed it (and its raster).
+    const oCLifeGuard oTexture(pTexture->m_oLife);
+    if (!GfxRegistryConstruct(&g_oGfxTextureRegistry, pTexture, &pTexture->m_oLife))
     {
         // Not made: its slots are undone and the raster stays the caller's.
-        GfxFreeListFree(pModule->m_pTextures, pTexture);
+        if (oTexture.IsAlive())
+        {
+            pTexture->m_oLife.Invalidate();
+            GfxFreeListFree(pModule->m_pTextures, pTexture);
+        }
         return nullptr;
     }
     return pTexture;
@@ -111,7 +119,9 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
     a_pTexture->m_uPrivateFlags |= GfxTexturePrivateTornDown;
     ++a_pTexture->m_iRefCount;
     a_pTexture->m_oInDictionary.Invalidate();
-    GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
+    // Reads, writes and constructions under way on it end.
+    a_pTexture->m_oLife.Invalidate();
+    GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture, &a_pTexture->m_oLife);
     if (a_pTexture->m_pDictionary)
         GfxTexLinkUnlink(a_pTexture->m_oLink);
     // A raster's destructor that gives the texture another raster has it
@@ -123,6 +133,8 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
             a_pTexture->m_pRaster = nullptr;
     }
     --a_pTexture->m_iRefCount;
+    // What its destructors began on it (a read, a write) ends with it.
+    a_pTexture->m_oLife.Invalidate();
     if (GfxTextureModule* pModule = GfxTextureModuleGet())
         GfxFreeListFree(pModule->m_pTextures, a_pTexture);
     return 1;
@@ -189,6 +201,12 @@ GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName)
     if (!pTexture)
     {
         GfxErrorSetCoreLocal(GfxErrorTextureNotFound);
+        return nullptr;
+    }
+    // Nor is one being destroyed that the read callback gives: no dictionary takes it.
+    if (pTexture->m_uPrivateFlags & GfxTexturePrivateTornDown)
+    {
+        GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;
     }
     if (pModule->m_pCurrent)
@@ -572,7 +590,10 @@ void* GfxTextureModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int3
             GfxTexDictionary* pDictionary = GfxDictionaryOfLink(p);
             pDictionary->m_oLife.Invalidate();
             for (GfxLink* t = pDictionary->m_oTextures.m_pNext; t != &pDictionary->m_oTextures; t = t->m_pNext)
+            {
                 GfxTextureOfLink(t)->m_oInDictionary.Invalidate();
+                GfxTextureOfLink(t)->m_oLife.Invalidate();
+            }
         }
     GfxFree(pModule->m_pBuffer);
     pModule->m_pBuffer = nullptr;

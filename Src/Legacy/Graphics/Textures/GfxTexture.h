@@ -43,6 +43,9 @@ struct GfxTexture
     // Ends when the texture leaves its dictionary (moved or taken out) and
     // when it is destroyed: the texture walk's entry anchor.
     oCLifeAnchor m_oInDictionary;
+    // Ends when the texture is destroyed: the anchor its extension walks
+    // (construction, destruction, chunk reads and writes) are given.
+    oCLifeAnchor m_oLife;
     // extension slots of the texture registry follow
 };
 
@@ -99,6 +102,8 @@ GfxTextureModule* GfxTextureModuleGet();
 
 // --- Textures ----------------------------------------------------------------
 
+// Null when a slot's constructor fails or destroys the texture (its
+// destruction freed it then, raster and all).
 GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster);
 // Destroys the texture and its raster, whatever its count. 0 for a texture
 // already being destroyed (a call from its extensions' destructors or its
@@ -120,6 +125,8 @@ GfxTexture* GfxTextureSetRaster(GfxTexture* a_pTexture, GfxRaster* a_pRaster);
 // 0x16 of the core) when neither gives one. A found texture that is being
 // destroyed (a read from its extensions' or its raster's destructors) is
 // refused: null (E_GFX_RANGE), nothing held, the read callback not called.
+// So is a texture being destroyed that the read callback gives: null
+// (E_GFX_RANGE), not added to the current dictionary.
 GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName);
 GfxTexture* GfxTextureFindDefault(const char* a_pName);
 GfxTextureReadFn GfxTextureGetReadCallback();
@@ -179,10 +186,15 @@ std::int32_t GfxTexDictionaryRegisterExtension(std::int32_t a_iSize, std::uint32
 std::int32_t GfxTexDictionaryGetExtensionOffset(std::uint32_t a_uId);
 std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary);
 
-// The image form (chunk 0x23). Reads need a device with pixel memory.
+// The image form (chunk 0x23). Reads need a device with pixel memory. A
+// texture's extension callback that destroys the texture ends its read (null)
+// or the write at it; one that destroys the dictionary ends either with null.
+// A texture that fails to be written (after the count) fails the write: null.
 GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
-std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
+// 0, no size: a texture's size callback ended what it sized, or the sum would
+// not fit 32 bits; the write then fails before it writes anything.
+[[nodiscard]] std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
 GfxTexture* GfxTextureStreamReadImages(GfxStream* a_pStream);
 GfxTexture* GfxTextureStreamReadImagesHeader(GfxStream* a_pStream, GfxTexDictionary* a_pDictionary);
 GfxTexture* GfxTextureStreamWriteImages(GfxTexture* a_pTexture, GfxStream* a_pStream);
@@ -196,7 +208,9 @@ GfxImage** GfxRasterGetLevelImages(GfxRaster* a_pRaster, std::int32_t a_iCount, 
 
 GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream);
 GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream);
-std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture);
+// 0, no size: a size callback ended the texture or the length would not fit
+// 32 bits; callers fail on it and touch nothing of the texture.
+[[nodiscard]] std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture);
 struct GfxTextureStructWord
 {
     std::uint32_t m_uFilter;
@@ -207,7 +221,8 @@ GfxTextureStructWord* GfxTextureStreamReadStructWord(GfxStream* a_pStream, GfxTe
                                                      std::uint32_t* a_puConsumed);
 GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
 GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream);
-std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary);
+// 0, no size, as GfxTextureStreamGetSize (for a texture or the dictionary).
+[[nodiscard]] std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary);
 std::int32_t GfxTextureSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
 std::int32_t GfxTextureSetExtensionStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead,
                                                    GfxPluginStreamFn a_pfnWrite, GfxPluginStreamSizeFn a_pfnSize);

@@ -1,10 +1,12 @@
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -233,9 +235,12 @@ GfxTexture* GfxTextureStreamReadImages(GfxStream* a_pStream)
     }
     GfxTextureSetRaster(pTexture, pRaster);
     pTexture->m_pRaster = pRaster;
-    if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+    // A read callback that destroys the texture ends the read: nothing of it is touched after.
+    const oCLifeGuard oTexture(pTexture->m_oLife);
+    if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
     {
-        GfxTextureDestroy(pTexture);
+        if (oTexture.IsAlive())
+            GfxTextureDestroy(pTexture);
         return nullptr;
     }
     GfxTexDictionaryAddToCurrent(pTexture);
@@ -288,16 +293,36 @@ GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream)
     const std::uint32_t uCount = auHeader[0];
     if (auHeader[1] != 0)
     {
-        GfxTexDictionary* pRemembered = GfxTexDictionaryGetCurrent();
+        // The current dictionary is given back after the read, unless a
+        // texture's callback destroyed it: then none is current.
+        GfxTexDictionary* const pRemembered = GfxTexDictionaryGetCurrent();
+        std::optional<oCLifeGuard> oRemembered;
+        if (pRemembered)
+            oRemembered.emplace(pRemembered->m_oLife);
+        const auto GiveBack = [pRemembered, &oRemembered]
+        { GfxTexDictionarySetCurrent(oRemembered && oRemembered->IsAlive() ? pRemembered : nullptr); };
         GfxTexDictionarySetCurrent(pDictionary);
+        // A texture's read callback that destroys the dictionary ends the read with null.
+        const oCLifeGuard oDictionary(pDictionary->m_oLife);
         for (std::uint32_t i = 0; i < uCount; ++i)
-            if (!GfxTextureStreamReadImages(a_pStream))
+        {
+            GfxTexture* pTexture = GfxTextureStreamReadImages(a_pStream);
+            if (!oDictionary.IsAlive())
             {
-                GfxTexDictionarySetCurrent(pRemembered);
+                // The texture read has no dictionary to join: it goes.
+                if (pTexture && !pTexture->m_pDictionary)
+                    GfxTextureDestroy(pTexture);
+                GiveBack();
+                return nullptr;
+            }
+            if (!pTexture)
+            {
+                GiveBack();
                 GfxTexDictionaryDestroy(pDictionary);
                 return nullptr;
             }
-        GfxTexDictionarySetCurrent(pRemembered);
+        }
+        GiveBack();
         return pDictionary;
     }
     // The older layout: the dictionary keeps the textures read before one
@@ -342,28 +367,47 @@ GfxImage** GfxRasterGetLevelImages(GfxRaster* a_pRaster, std::int32_t a_iCount, 
 
 std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 4;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        auto* pTexture = reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(p) - offsetof(GfxTexture, m_oLink));
-        if (!pTexture->m_pRaster)
-            return 0;
-        const std::int32_t iCount = GfxRasterGetMipLevelCount(pTexture->m_pRaster);
-        if (iCount < 0)
+    // Newest first. A texture's size callback may take textures out, destroy
+    // or add some (one not reached that left is passed over, one added waits);
+    // one that destroys its texture or the dictionary leaves no size (0).
+    std::uint64_t uSize = 4;
+    bool bFailed = false;
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    const auto TextureOf = [](GfxLink* a_pLink)
+    { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? TextureOf(pHead->m_pNext) : nullptr,
+        [pHead, &TextureOf](GfxTexture* a_pTexture)
+        { return a_pTexture->m_oLink.m_pNext != pHead ? TextureOf(a_pTexture->m_oLink.m_pNext) : nullptr; },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        [&uSize, &bFailed](GfxTexture& a_rTexture)
         {
-            GfxErrorSetCode(E_GFX_INVRASTERMIPLEVEL);
-            return 0;
-        }
-        GfxImage** ppImages = GfxRasterGetLevelImages(pTexture->m_pRaster, iCount, false);
-        if (!ppImages)
-            return 0;
-        uSize += 4;
-        for (std::int32_t i = 0; i < iCount; ++i)
-            uSize += 12 + GfxImageStreamGetSize(ppImages[i]);
-        GfxDestroyImages(ppImages, std::uint32_t(iCount));
-        uSize += 12 + GfxTextureStreamGetSize(pTexture);
-    }
-    return uSize;
+            bFailed = true;
+            if (!a_rTexture.m_pRaster)
+                return false;
+            const std::int32_t iCount = GfxRasterGetMipLevelCount(a_rTexture.m_pRaster);
+            if (iCount < 0)
+            {
+                GfxErrorSetCode(E_GFX_INVRASTERMIPLEVEL);
+                return false;
+            }
+            GfxImage** ppImages = GfxRasterGetLevelImages(a_rTexture.m_pRaster, iCount, false);
+            if (!ppImages)
+                return false;
+            uSize += 4;
+            for (std::int32_t i = 0; i < iCount; ++i)
+                uSize += 12 + std::uint64_t(GfxImageStreamGetSize(ppImages[i]));
+            GfxDestroyImages(ppImages, std::uint32_t(iCount));
+            const std::uint32_t uTexture = GfxTextureStreamGetSize(&a_rTexture);
+            if (uTexture == 0)
+                return false;
+            uSize += 12 + std::uint64_t(uTexture);
+            bFailed = false;
+            return true;
+        });
+    if (!bAlive || bFailed)
+        return 0;
+    return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
 GfxTexture* GfxTextureStreamWriteImages(GfxTexture* a_pTexture, GfxStream* a_pStream)
@@ -401,26 +445,42 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
         return nullptr;
     }
     const std::uint32_t uSize = GfxTexDictionaryStreamGetSizeImages(a_pDictionary);
+    if (uSize == 0)
+        return nullptr;
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkImageDictionary, uSize, GfxLibraryVersion))
         return nullptr;
     const std::uint32_t uWord = std::uint32_t(iCount) | (1u << 16);
     if (!GfxStreamWriteWords(a_pStream, &uWord, 4))
         return nullptr;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pPrev; p != &a_pDictionary->m_oTextures; p = p->m_pPrev)
-    {
-        auto* pTexture = reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(p) - offsetof(GfxTexture, m_oLink));
-        if (!GfxTextureStreamWriteImages(pTexture, a_pStream))
-            break;
-    }
-    return a_pDictionary;
+    // Oldest first. A texture's write callback may take textures out of the
+    // dictionary, destroy or add some (one not reached that left is passed
+    // over, one added waits) or destroy the dictionary (null); a texture that
+    // fails to be written (also one destroyed by its callback) ends the write
+    // with null: the count written already promised it.
+    bool bFailed = false;
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    const auto TextureOf = [](GfxLink* a_pLink)
+    { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pPrev != pHead ? TextureOf(pHead->m_pPrev) : nullptr,
+        [pHead, &TextureOf](GfxTexture* a_pTexture)
+        { return a_pTexture->m_oLink.m_pPrev != pHead ? TextureOf(a_pTexture->m_oLink.m_pPrev) : nullptr; },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        {
+            bFailed = GfxTextureStreamWriteImages(&a_rTexture, a_pStream) == nullptr;
+            return !bFailed;
+        });
+    return bAlive && !bFailed ? a_pDictionary : nullptr;
 }
 
 // --- The texture chunk ----------------------------------------------------------
 
 std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture)
 {
-    return 52 + GfxStringChunkLength(a_pTexture->m_acName) + GfxStringChunkLength(a_pTexture->m_acMaskName)
-           + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture));
+    return GfxChunkLengthWithExtensions(
+        52 + std::uint64_t(GfxStringChunkLength(a_pTexture->m_acName)) + GfxStringChunkLength(a_pTexture->m_acMaskName),
+        GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, a_pTexture, &a_pTexture->m_oLife));
 }
 
 GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
@@ -428,11 +488,15 @@ GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream)
     std::uint32_t uWord = a_pTexture->m_uFilterAddressing & 0xFFFF;
     if (!a_pTexture->m_pRaster || !(a_pTexture->m_pRaster->m_uFormat & GfxRasterFormatByteAutoMipmap))
         uWord |= 0x10000;
-    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkTexture, GfxTextureStreamGetSize(a_pTexture), GfxLibraryVersion)
+    // No size (a size callback ended the texture): nothing is written.
+    const std::uint32_t uSize = GfxTextureStreamGetSize(a_pTexture);
+    if (uSize == 0)
+        return nullptr;
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkTexture, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &uWord, 4) || !GfxStreamWriteString(a_pStream, a_pTexture->m_acName)
         || !GfxStreamWriteString(a_pStream, a_pTexture->m_acMaskName)
-        || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, a_pTexture))
+        || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, a_pTexture, &a_pTexture->m_oLife))
         return nullptr;
     return a_pTexture;
 }
@@ -467,7 +531,8 @@ GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream)
     if (pTexture->m_iRefCount == 1)
     {
         pTexture->m_uFilterAddressing = uWord & 0xFFFF;
-        if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+        // A read callback that destroys the texture ends the read with null.
+        if (!GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife))
             return nullptr;
     }
     else if (!GfxRegistrySkipChunk(a_pStream))
@@ -497,18 +562,60 @@ GfxTexture* GfxListedTexture(GfxLink* a_pLink)
 }
 } // namespace
 
+// The dictionary's textures, newest first, for a guarded walk whose callbacks
+// may take textures out, destroy or add some (one not reached that left is
+// passed over, one added waits) or destroy the dictionary (the walk answers
+// false).
+namespace
+{
+GfxTexture* GfxFirstListed(GfxTexDictionary* a_pDictionary)
+{
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    return pHead->m_pNext != pHead ? GfxListedTexture(pHead->m_pNext) : nullptr;
+}
+
+struct SGfxNextListed
+{
+    GfxLink* m_pHead;
+    GfxTexture* operator()(GfxTexture* a_pTexture) const
+    {
+        return a_pTexture->m_oLink.m_pNext != m_pHead ? GfxListedTexture(a_pTexture->m_oLink.m_pNext) : nullptr;
+    }
+};
+
+const oCLifeAnchor& GfxListedEntry(GfxTexture& a_rTexture)
+{
+    return a_rTexture.m_oInDictionary;
+}
+} // namespace
+
 std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary)
 {
-    std::uint32_t uSize = 16;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        GfxTexture* pTexture = GfxListedTexture(p);
-        std::uint32_t uNative = 0;
-        if (!GfxDeviceStandard(25, &uNative, pTexture, 0))
-            return 0;
-        uSize += 12 + uNative + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture));
-    }
-    return uSize + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary));
+    // A size callback that ends its texture or the dictionary leaves no size.
+    std::uint64_t uSize = 16;
+    bool bFailed = false;
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, GfxFirstListed(a_pDictionary), SGfxNextListed{&a_pDictionary->m_oTextures},
+        &GfxListedEntry,
+        [&uSize, &bFailed](GfxTexture& a_rTexture)
+        {
+            std::uint32_t uNative = 0;
+            bFailed = true;
+            if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
+                return false;
+            const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+                12 + std::uint64_t(uNative),
+                GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture, &a_rTexture.m_oLife));
+            if (uTexture == 0)
+                return false;
+            uSize += 12 + std::uint64_t(uTexture);
+            bFailed = false;
+            return true;
+        });
+    if (!bAlive || bFailed)
+        return 0;
+    return GfxChunkLengthWithExtensions(
+        uSize + 12, GfxRegistryGetChunkSize(&g_oGfxTexDictionaryRegistry, a_pDictionary, &a_pDictionary->m_oLife));
 }
 
 GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream)
@@ -523,18 +630,29 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
     const std::uint16_t auWord[2] = {std::uint16_t(iCount), std::uint16_t(GfxDeviceIdOrZero() & 0xFF)};
     if (!GfxStreamWrite(a_pStream, auWord, 4))
         return nullptr;
-    for (GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
-    {
-        GfxTexture* pTexture = GfxListedTexture(p);
-        std::uint32_t uNative = 0;
-        if (!GfxDeviceStandard(25, &uNative, pTexture, 0)
-            || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture,
-                                          uNative + 12 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, pTexture)),
-                                          GfxLibraryVersion)
-            || !GfxDeviceStandard(27, a_pStream, pTexture, std::int32_t(uNative))
-            || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
-            return nullptr;
-    }
+    // A texture whose callback ends it, or one that fails, fails the write, as
+    // one that destroys the dictionary does.
+    bool bFailed = false;
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, GfxFirstListed(a_pDictionary), SGfxNextListed{&a_pDictionary->m_oTextures},
+        &GfxListedEntry, [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        {
+            std::uint32_t uNative = 0;
+            bFailed = true;
+            if (!GfxDeviceStandard(25, &uNative, &a_rTexture, 0))
+                return false;
+            const std::uint32_t uTexture = GfxChunkLengthWithExtensions(
+                12 + std::uint64_t(uNative),
+                GfxRegistryGetChunkSize(&g_oGfxTextureRegistry, &a_rTexture, &a_rTexture.m_oLife));
+            if (uTexture == 0 || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkNativeTexture, uTexture, GfxLibraryVersion)
+                || !GfxDeviceStandard(27, a_pStream, &a_rTexture, std::int32_t(uNative))
+                || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, &a_rTexture, &a_rTexture.m_oLife))
+                return false;
+            bFailed = false;
+            return true;
+        });
+    if (!bAlive || bFailed)
+        return nullptr;
     return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary, &a_pDictionary->m_oLife) ? a_pDictionary : nullptr;
 }
 
@@ -552,17 +670,29 @@ GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream)
     GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
     if (!pDictionary)
         return nullptr;
+    // A texture's read callback may destroy the texture (its read ends, and
+    // nothing of it is touched after) or the dictionary (the read ends with null).
+    const oCLifeGuard oDictionary(pDictionary->m_oLife);
     for (std::uint32_t i = 0; i < auWord[0]; ++i)
     {
         std::uint32_t uChunk = 0;
         GfxTexture* pTexture = nullptr;
         if (!GfxStreamFindChunk(a_pStream, GfxChunkNativeTexture, &uChunk, nullptr)
-            || !GfxDeviceStandard(26, &pTexture, a_pStream, std::int32_t(uChunk)) || !pTexture
-            || !GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture))
+            || !GfxDeviceStandard(26, &pTexture, a_pStream, std::int32_t(uChunk)) || !pTexture)
         {
             if (pTexture && !pTexture->m_pDictionary)
                 GfxTextureRelease(pTexture);
             GfxTexDictionaryDestroy(pDictionary);
+            return nullptr;
+        }
+        const oCLifeGuard oTexture(pTexture->m_oLife);
+        const bool bRead = GfxRegistryReadChunk(&g_oGfxTextureRegistry, a_pStream, pTexture, &pTexture->m_oLife) != nullptr;
+        if (!bRead || !oDictionary.IsAlive())
+        {
+            if (oTexture.IsAlive() && !pTexture->m_pDictionary)
+                GfxTextureRelease(pTexture);
+            if (oDictionary.IsAlive())
+                GfxTexDictionaryDestroy(pDictionary);
             return nullptr;
         }
         GfxTexDictionaryAddTexture(pDictionary, pTexture);
