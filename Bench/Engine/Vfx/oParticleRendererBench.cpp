@@ -18,6 +18,7 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
@@ -179,8 +180,12 @@ void BM_MeshParticleMatrices10000(benchmark::State& a_rState)
     pNode->SetTranslation(oCVec3(1.0f, 2.0f, 3.0f));
     pNode->RecomputeNow(true);
     auto* pHolder = new oCPartHolder3dObject();
+    const oCLifeGuard oHolder(pHolder->GetLifeAnchor());
     if (!pNode->AttachObject(pHolder))
     {
+        // A refused holder is still ours; one that went with its node is not.
+        if (oHolder.IsAlive() && pHolder->GetNode() == nullptr)
+            delete pHolder;
         a_rState.SkipWithError("a scene graph edit said the graph went");
         return;
     }

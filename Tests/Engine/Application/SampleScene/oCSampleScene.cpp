@@ -1,5 +1,6 @@
 #include "oCSampleScene.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
@@ -146,8 +147,15 @@ oCBasic3dGraphNode* oCSampleScene::AddObject(oCGeometry* a_pGeometry)
     if (!m_pGraph->AddNode(pNode))
         return nullptr;
     oCGraphic3dObject* pObject = new oCGraphic3dObject();
+    const oCLifeGuard oObject(pObject->GetLifeAnchor());
     if (!pNode->AttachObject(pObject))
+    {
+        // A refused object is still the caller's; one that went with its
+        // node, or that a hook took, is not.
+        if (oObject.IsAlive() && pObject->GetNode() == nullptr)
+            delete pObject;
         return nullptr;
+    }
     pObject->SetGeometry(a_pGeometry);
     return pNode;
 }
