@@ -576,3 +576,19 @@ TEST(oCBasicHeightMapGo, GeneratorsThatAddGeneratorsWhileTheMapWalksThem)
         EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     }
 }
+
+TEST(oCBasicHeightMapGo, AGeneratorThatDestroysItsMapEndsTheWalk)
+{
+    // The first generator's update destroys the map and with it every
+    // generator: the walk touches neither the map nor the second one.
+    auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+    auto* pFirst = oTCreateSerializable<oCHmTestGenerator>();
+    auto* pSecond = oTCreateSerializable<oCHmTestGenerator>();
+    pMap->AddGenerator(pFirst);
+    pMap->AddGenerator(pSecond);
+    bool bSecondUpdated = false;
+    pSecond->m_fnOnUpdate = [&bSecondUpdated](oCHmTestGenerator&) { bSecondUpdated = true; };
+    pFirst->m_fnOnUpdate = [](oCHmTestGenerator& a_rSelf) { oDestroySerializable(a_rSelf.GetHeightMap()); };
+    pMap->_GameUpdate(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(bSecondUpdated);
+}
