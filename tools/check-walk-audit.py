@@ -78,6 +78,25 @@ WRAPPERS = {
             ),
         ),
     ],
+    # A 2d graph's guarded node walk: a guard on each node's life and one on
+    # the graph's, taken before the first visit; a node that went, or one no
+    # longer in the graph, is passed over, and the walk answers false once
+    # the graph went.
+    "oCLifeGuardArray": [
+        (
+            ("Src/Engine/Graphs/oC2dGraph.cpp", "Src/Engine/Graphs/oIFile2dGraphNode.cpp"),
+            re.compile(r"\bWalkNodesGuarded\s*\("),
+            "Src/Engine/Graphs/oC2dGraph.h",
+            (
+                re.compile(r"^bool\s+oC2dGraph::WalkNodesGuarded\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\boCLifeGuard\s+oGraphAlive\s*\(\s*GetLifeAnchor\s*\(\s*\)\s*\)\s*;"
+                           r"(?:(?!\n\}).)*?\boCLifeGuardArray\s+oNodesAlive\s*\("
+                           r"(?:(?!\n\}).)*?\boNodesAlive\.Guard\s*\(\s*i\s*,\s*vpNodes\[i\]->GetLifeAnchor\s*\(\s*\)\s*\)"
+                           r"(?:(?!\n\}).)*?!oNodesAlive\.IsAlive\s*\(\s*i\s*\)\s*\|\|\s*vpNodes\[i\]->GetParentGraph\s*\(\s*\)\s*!=\s*this\s*\)\s*continue;"
+                           r"(?:(?!\n\}).)*?\bif\s*\(\s*!oGraphAlive\.IsAlive\s*\(\s*\)\s*\)\s*return\s+false;", re.S | re.M),
+            ),
+        ),
+    ],
     "GfxGuardedWalk": [
         (
             (

@@ -69,14 +69,21 @@ const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)
         return m_pParent->GetUniqueName(a_pNode);
     const auto itFound = m_mNameIndex.find(a_pNode);
     if (itFound != m_mNameIndex.end())
-        return m_vNames[itFound->second].m_sName;
+    {
+        const oSName& rFound = m_vNames[itFound->second];
+        if (!rFound.m_pNodeAlive || rFound.m_pNodeAlive->IsAlive())
+            return rFound.m_sName;
+        // The named node went; this one was built in its storage.
+        m_mNameIndex.erase(itFound);
+    }
     std::string sName = "Node" + std::to_string(m_vNames.Count() + 1);
     if (a_pNode)
         for (const char* p = a_pNode->m_sName.GetText(); *p; ++p)
             if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))
                 sName += *p;
     m_mNameIndex.emplace(a_pNode, m_vNames.Count());
-    m_vNames.Add(oSName{a_pNode, oCString(sName.c_str())});
+    m_vNames.Add(oSName{a_pNode, oCString(sName.c_str()),
+                        a_pNode ? std::make_shared<oCLifeGuard>(a_pNode->GetLifeAnchor()) : nullptr});
     return m_vNames[m_vNames.Count() - 1].m_sName;
 }
 

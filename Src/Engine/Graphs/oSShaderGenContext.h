@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 class oC2dGraph;
@@ -43,6 +45,8 @@ struct oSShaderGenContext
     // "Node" + the table's entry count (this node included) + the node's name
     // reduced to its ASCII letters and digits, made on the first request and
     // the same ever after: "Sin float" asked first gives "Node1Sinfloat".
+    // Nodes are told apart by identity: one built in a destroyed node's
+    // storage is another node and gets a name of its own.
     const oCString& GetUniqueName(const oI2dGraphNode* a_pNode);
 
     // Whether the forced-output list names the plug (an empty list names
@@ -71,6 +75,8 @@ private:
     {
         const oI2dGraphNode* m_pNode;
         oCString m_sName;
+        // The named node's life (none for the name of no node).
+        std::shared_ptr<oCLifeGuard> m_pNodeAlive;
     };
     oCTVector<oSName> m_vNames;
     // Each named node's entry in m_vNames.

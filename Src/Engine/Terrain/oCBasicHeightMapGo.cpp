@@ -13,6 +13,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClass.h"
@@ -49,6 +50,16 @@ template <class T> void HmGoDestroyAll(oCTVector<T*>& a_rv)
         oDestroySerializable(p);
     a_rv.Clear();
 }
+} // namespace
+
+namespace
+{
+// The map's walks over its generators: a generator's calls may add
+// generators to the map (they wait for the next walk) or destroy the map
+// (the walk answers false: touch nothing of it then).
+constexpr auto HmGeneratorPlace = [](oIHmGenerator& a_rGenerator) -> const oCLifeAnchor& {
+    return a_rGenerator.GetMapPlace();
+};
 } // namespace
 
 void oCBasicHeightMapGo::RegisterMembers(oCMetaClass* a_pClass)
@@ -313,8 +324,9 @@ void oCBasicHeightMapGo::GameRegister()
     oCPosRotGo::GameRegister();
     m_bRegistered = true;
     CollectLimiters();
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->OnGameRegister();
+    if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                          [](oIHmGenerator& a_rGenerator) { a_rGenerator.OnGameRegister(); }))
+        return;
     for (oIHmLayerEffector* p : m_vpEffectors)
         p->OnGameRegister();
     m_pPrivateMaterial.Release();
@@ -347,12 +359,14 @@ void oCBasicHeightMapGo::GameUnregister()
     m_rMaterial.ReleaseResource();
     for (oIHmLayerEffector* p : m_vpEffectors)
         p->OnGameUnregister();
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->OnGameUnregister();
+    if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                          [](oIHmGenerator& a_rGenerator) { a_rGenerator.OnGameUnregister(); }))
+        return;
     for (oIHmLayerEffector* p : m_vpEffectors)
         p->OnDetach();
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->Clear();
+    if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                          [](oIHmGenerator& a_rGenerator) { a_rGenerator.Clear(); }))
+        return;
     m_vpLimiters.Clear();
     m_bRegistered = false;
     oCPosRotGo::GameUnregister();
@@ -366,8 +380,9 @@ void oCBasicHeightMapGo::GameUpdate(const oSTime& a_rTime)
 
 void oCBasicHeightMapGo::_GameUpdate(const oSTime& a_rTime)
 {
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->Update(a_rTime);
+    // The last thing done: nothing of the map follows the walk.
+    (void)oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                           [&a_rTime](oIHmGenerator& a_rGenerator) { a_rGenerator.Update(a_rTime); });
 }
 
 void oCBasicHeightMapGo::JoinUpdateStep()
@@ -390,16 +405,18 @@ void oCBasicHeightMapGo::LeaveUpdateStep()
 void oCBasicHeightMapGo::SetVisible(bool a_bVisible)
 {
     oCPosRotGo::SetVisible(a_bVisible);
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->SetVisible(a_bVisible);
+    (void)oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                           [a_bVisible](oIHmGenerator& a_rGenerator) { a_rGenerator.SetVisible(a_bVisible); });
 }
 
 void oCBasicHeightMapGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
-    for (oIHmGenerator* p : m_vpGenerators)
-        if (p->m_bEnabled)
-            p->DebugDraw(a_rDrawer, a_rOptions);
+    (void)oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                           [&a_rDrawer, &a_rOptions](oIHmGenerator& a_rGenerator) {
+                               if (a_rGenerator.m_bEnabled)
+                                   a_rGenerator.DebugDraw(a_rDrawer, a_rOptions);
+                           });
 }
 
 void oCBasicHeightMapGo::GetBounds(oCBox3& a_rOut) const
@@ -412,8 +429,8 @@ void oCBasicHeightMapGo::GetBounds(oCBox3& a_rOut) const
 void oCBasicHeightMapGo::SetPosition(const oCVec3& a_rv3Position)
 {
     oCPosRotGo::SetPosition(a_rv3Position);
-    for (oIHmGenerator* p : m_vpGenerators)
-        p->OnTransformChanged();
+    (void)oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                           [](oIHmGenerator& a_rGenerator) { a_rGenerator.OnTransformChanged(); });
 }
 
 void oCBasicHeightMapGo::OnHmLayerImageChanged(oIHmInputLayer* a_pLayer)
@@ -484,15 +501,14 @@ void oCBasicHeightMapGo::RebuildAll(const oSHmGenerateFlags& a_rFlags)
 {
     RefreshMixMap();
     ApplyMaterialParams();
-    // A generator's work may not change the list (generators reach the
-    // height map only through its queries).
-    for (oIHmGenerator* p : m_vpGenerators)
-    {
-        if (p->m_bEnabled)
-            p->Generate(a_rFlags);
-        else
-            p->Clear();
-    }
+    if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                          [&a_rFlags](oIHmGenerator& a_rGenerator) {
+                              if (a_rGenerator.m_bEnabled)
+                                  a_rGenerator.Generate(a_rFlags);
+                              else
+                                  a_rGenerator.Clear();
+                          }))
+        return;
     m_oHeightsDirty = oSHmPointRect::Empty();
     m_oColorMapDirty = oSHmPointRect::Empty();
     for (oIHmInputLayer* p : m_vpLayers)
@@ -508,15 +524,15 @@ void oCBasicHeightMapGo::OnInputLayerChanged(std::uint32_t a_uLayer)
     }
     if (a_uLayer == 1)
         RefreshMixMap();
-    for (oIHmGenerator* p : m_vpGenerators)
-    {
-        if (!p->ReadsLayer(a_uLayer))
-            continue;
-        if (p->m_bEnabled)
-            p->Generate(oSHmGenerateFlags{});
-        else
-            p->Clear();
-    }
+    (void)oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
+                           [a_uLayer](oIHmGenerator& a_rGenerator) {
+                               if (!a_rGenerator.ReadsLayer(a_uLayer))
+                                   return;
+                               if (a_rGenerator.m_bEnabled)
+                                   a_rGenerator.Generate(oSHmGenerateFlags{});
+                               else
+                                   a_rGenerator.Clear();
+                           });
 }
 
 void oCBasicHeightMapGo::ResetDirtyRegions()

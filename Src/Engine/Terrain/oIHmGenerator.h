@@ -7,6 +7,7 @@
 #include "Kernel/Math/oCUInt2.h"
 #include "Kernel/Math/oCVec2.h"
 #include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -103,6 +104,10 @@ public:
     oCVec2 GetSpacing() const;
 
     oCBasicHeightMapGo* GetHeightMap() const { return m_pHeightMap; }
+    // The generator's place in its map's list: a generator stays in its map
+    // until it is destroyed, so the place ends with it (the map's walks
+    // stand guard on it).
+    const oCLifeAnchor& GetMapPlace() const { return m_oMapPlace; }
     const oSHmSelectorList& GetInputs() const { return m_oInputs; }
     // Whether one of the inputs designates the layer.
     bool ReadsLayer(std::uint32_t a_uLayer) const;
@@ -120,6 +125,7 @@ private:
     oCString m_sDisplayName;
     oCBasicHeightMapGo* m_pHeightMap = nullptr;
     oSHmSelectorList m_oInputs;
+    oCLifeAnchor m_oMapPlace;
 };
 
 oCONTAINER_OBJECT_POINTER(oIHmGenerator);

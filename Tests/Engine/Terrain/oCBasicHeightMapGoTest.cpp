@@ -519,3 +519,76 @@ TEST(oCBasicHeightMapGo, MinorsOneAndSevenReadTheirOwnLayouts)
     ASSERT_TRUE(oLoadTextBothForms(oSaveText(p1.get()), pAgain.get()));
     EXPECT_EQ(pAgain->GetBuiltInHeights()[1], 7.0f);
 }
+
+TEST(oCBasicHeightMapGo, GeneratorsThatAddGeneratorsWhileTheMapWalksThem)
+{
+    // A generator holds its map: one that adds generators from its
+    // registration or its update grows the map's list under the walk. The
+    // ones added are registered and built by AddGenerator itself and wait
+    // for the next walk; the others are still each reached once.
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bFromUpdate;
+    };
+    for (const oSCase& rCase : {oSCase{"registration", false}, oSCase{"update", true}})
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oCGameScene oScene;
+        auto pLevel = std::make_unique<oCGameLevel>();
+        auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+        auto* pFirst = oTCreateSerializable<oCHmTestGenerator>();
+        auto* pSecond = oTCreateSerializable<oCHmTestGenerator>();
+        pMap->AddGenerator(pFirst);
+        pMap->AddGenerator(pSecond);
+        std::vector<oCHmTestGenerator*> vpAdded;
+        auto fnAdd = [&vpAdded](oCHmTestGenerator& a_rSelf) {
+            if (!vpAdded.empty())
+                return;
+            for (int i = 0; i < 16; ++i)
+            {
+                vpAdded.push_back(oTCreateSerializable<oCHmTestGenerator>());
+                a_rSelf.GetHeightMap()->AddGenerator(vpAdded.back());
+            }
+        };
+        (rCase.m_bFromUpdate ? pFirst->m_fnOnUpdate : pFirst->m_fnOnRegister) = fnAdd;
+        pLevel->AddObject(pMap);
+        oScene.RegisterLevel(pLevel.get(), true);
+        if (rCase.m_bFromUpdate)
+        {
+            EXPECT_TRUE(vpAdded.empty());
+            EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
+        }
+        ASSERT_EQ(vpAdded.size(), 16u);
+        EXPECT_EQ(pSecond->m_sJournal.find("reg "), 0u);
+        EXPECT_EQ(pSecond->m_sJournal.rfind("reg "), 0u) << "registered once";
+        for (oCHmTestGenerator* p : vpAdded)
+        {
+            EXPECT_EQ(p->m_sJournal.find("reg "), 0u) << "registered as it was added";
+            EXPECT_EQ(p->m_sJournal.rfind("reg "), 0u) << "and only then";
+            EXPECT_EQ(p->m_sJournal.find("upd "), std::string::npos) << "an added one waits for the next update";
+        }
+        if (rCase.m_bFromUpdate)
+            EXPECT_NE(pSecond->m_sJournal.find("upd "), std::string::npos);
+        EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
+        for (oCHmTestGenerator* p : vpAdded)
+            EXPECT_NE(p->m_sJournal.find("upd "), std::string::npos) << "the next update reaches it";
+        EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
+    }
+}
+
+TEST(oCBasicHeightMapGo, AGeneratorThatDestroysItsMapEndsTheWalk)
+{
+    // The first generator's update destroys the map and with it every
+    // generator: the walk touches neither the map nor the second one.
+    auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+    auto* pFirst = oTCreateSerializable<oCHmTestGenerator>();
+    auto* pSecond = oTCreateSerializable<oCHmTestGenerator>();
+    pMap->AddGenerator(pFirst);
+    pMap->AddGenerator(pSecond);
+    bool bSecondUpdated = false;
+    pSecond->m_fnOnUpdate = [&bSecondUpdated](oCHmTestGenerator&) { bSecondUpdated = true; };
+    pFirst->m_fnOnUpdate = [](oCHmTestGenerator& a_rSelf) { oDestroySerializable(a_rSelf.GetHeightMap()); };
+    pMap->_GameUpdate(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(bSecondUpdated);
+}

@@ -3,6 +3,7 @@
 #include "Engine/Terrain/oIHmGenerator.h"
 #include "Engine/Terrain/oIHmGeneratorTiledGeometry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    void OnGameRegister() override { m_sJournal += "reg "; }
+    void OnGameRegister() override
+    {
+        m_sJournal += "reg ";
+        if (m_fnOnRegister)
+            m_fnOnRegister(*this);
+    }
     void OnGameUnregister() override { m_sJournal += "unreg "; }
     void OnTransformChanged() override { m_sJournal += "moved "; }
     void Generate(const oSHmGenerateFlags& a_rFlags) override
@@ -26,10 +32,18 @@ public:
         m_sJournal += std::string("gen") + (a_rFlags.bAllTiles ? "1" : "0") + (a_rFlags.bMaterials ? "1" : "0") + " ";
     }
     void Clear() override { m_sJournal += "clear "; }
-    void Update(const oSTime&) override { m_sJournal += "upd "; }
+    void Update(const oSTime&) override
+    {
+        m_sJournal += "upd ";
+        if (m_fnOnUpdate)
+            m_fnOnUpdate(*this);
+    }
     void SetVisible(bool a_bVisible) override { m_sJournal += a_bVisible ? "vis1 " : "vis0 "; }
 
     std::string m_sJournal;
+    // What the generator does to its map from its registration and update.
+    std::function<void(oCHmTestGenerator&)> m_fnOnRegister;
+    std::function<void(oCHmTestGenerator&)> m_fnOnUpdate;
 };
 
 // A tiled generator that lays each tile's points out as a grid of quads at

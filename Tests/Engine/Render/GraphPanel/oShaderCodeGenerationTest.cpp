@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -750,4 +751,27 @@ TEST(oCPixelShaderFxGraphProgram, AMissingTemplateOrACycleEmptiesTheText)
     EXPECT_EQ(oGenerateProgram(oCycle, "earlier text"), "");
     EXPECT_NE(oGenerateProgram(oGraph, "earlier text").find("earlier text#define GENERATOR_VERSION"),
               std::string::npos);
+}
+
+TEST(ShaderGenContextNames, ANodeBuiltInAFreedOnesStorageIsNamedAnew)
+{
+    // A node's name is its own for the whole generation: one destroyed
+    // and another built in its storage meanwhile (a node's code rebuilding
+    // a graph) is another node and gets a name of its own.
+    oSShaderGenContext oRoot;
+    alignas(oCShaderGraphNodeSinFloat) unsigned char aStorage[sizeof(oCShaderGraphNodeSinFloat)];
+    auto* pFirst = new (aStorage) oCShaderGraphNodeSinFloat();
+    pFirst->m_sName = oCString("First");
+    const std::string sFirst = oRoot.GetUniqueName(pFirst).GetText();
+    EXPECT_EQ(sFirst, "Node1First");
+    EXPECT_EQ(std::string(oRoot.GetUniqueName(pFirst).GetText()), sFirst) << "the same node keeps its name";
+    pFirst->~oCShaderGraphNodeSinFloat();
+    auto* pSecond = new (aStorage) oCShaderGraphNodeSinFloat();
+    pSecond->m_sName = oCString("Second");
+    ASSERT_EQ(static_cast<void*>(pSecond), static_cast<void*>(pFirst));
+    const std::string sSecond = oRoot.GetUniqueName(pSecond).GetText();
+    EXPECT_EQ(sSecond, "Node2Second") << "a node built in a freed one's storage takes the old one's name";
+    oSShaderGenContext oChild(oRoot);
+    EXPECT_EQ(std::string(oChild.GetUniqueName(pSecond).GetText()), sSecond) << "children ask the root";
+    pSecond->~oCShaderGraphNodeSinFloat();
 }
