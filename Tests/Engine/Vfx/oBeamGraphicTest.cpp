@@ -63,7 +63,7 @@ struct oSRendererRig
 {
     ~oSRendererRig()
     {
-        m_oPool.DestroyAll();
+        (void)m_oPool.DestroyAll(); // a teardown goes on
         for (oCBoxRendererSetting* p : m_vpSettings)
             delete p;
     }

@@ -135,7 +135,8 @@ struct oSFlareBench
                 oCVec3(float(i % 20) * 2.0f - 19.0f, float(i / 20) * 2.0f - 9.0f, float(i % 7) - 3.0f);
             auto pPool = std::make_unique<oCLensFlareRuntimePool>();
             pPool->SetSourceCallback({&m_vLights[size_t(i)], &oSFlareBenchLight::Fill});
-            m_oGroup.UpdateRuntimePool(*pPool);
+            if (!m_oGroup.UpdateRuntimePool(*pPool))
+                return false;
             pPool->SetLayer(m_pLayer, 0);
             m_vpPools.push_back(std::move(pPool));
         }

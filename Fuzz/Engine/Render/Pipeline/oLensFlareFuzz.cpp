@@ -154,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oPool.SetQuery(nullptr);
         FlareFuzzPlace(*pLens, v3Light);
         oPool.Detach();
-        oPool.DestroyAll();
+        if (!oPool.DestroyAll())
+            __builtin_trap(); // no hook here destroys the pool
         oDestroySerializable(pRoot);
     }
     else if (auto* pComponent = dynamic_cast<oCGoCptLensFlare*>(pRoot))

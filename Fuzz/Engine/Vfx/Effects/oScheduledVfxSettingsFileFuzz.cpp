@@ -158,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     {
         oCVisualEffectRtPool oPool;
         oPool.AttachToNode(pNode);
-        oLoaded.m_oSetting.UpdateRuntimePool(oPool);
+        if (!oLoaded.m_oSetting.UpdateRuntimePool(oPool))
+            __builtin_trap(); // no hook here destroys the pool
         oVfxEffectsFuzz::LimitTanks(oPool);
         oCCinematic& rCine = oLoaded.m_oCine;
         rCine.RegisterAll();

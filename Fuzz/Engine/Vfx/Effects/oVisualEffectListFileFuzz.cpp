@@ -201,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCVisualEffectRtPool oPool;
         oPool.AttachToNode(pNode);
         oPool.SetScene(&oScene);
-        oLoaded.UpdateRuntimePool(oPool);
+        if (!oLoaded.UpdateRuntimePool(oPool))
+            __builtin_trap(); // no hook here destroys the pool
         oVfxEffectsFuzz::LimitTanks(oPool);
         if (oPool.GetCount() != oLoaded.GetCount())
             __builtin_trap();
@@ -220,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 oPool.Stop(false);
             if (i == 90)
             {
-                oLoaded.UpdateRuntimePool(oPool);
+                if (!oLoaded.UpdateRuntimePool(oPool))
+                    __builtin_trap(); // no hook here destroys the pool
                 oVfxEffectsFuzz::LimitTanks(oPool);
                 oPool.Start(oTime);
             }

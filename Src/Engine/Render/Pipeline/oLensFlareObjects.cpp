@@ -239,7 +239,7 @@ oCGoCptLensFlare::~oCGoCptLensFlare()
     m_pLayer = nullptr;
     m_oPool.Detach();
     // The runtimes go before the settings they point at.
-    m_oPool.DestroyAll();
+    (void)m_oPool.DestroyAll(); // a teardown goes on
 }
 
 bool oCGoCptLensFlare::Serialize(oISerializer& a_rSerializer)
@@ -252,8 +252,8 @@ bool oCGoCptLensFlare::Serialize(oISerializer& a_rSerializer)
     {
         const bool bGroup = a_rSerializer.SerializeObject(&m_oGroup, nullptr);
         // The runtimes follow the group read, whatever it holds now.
-        if (!bWriting)
-            m_oGroup.UpdateRuntimePool(m_oPool);
+        if (!bWriting && !m_oGroup.UpdateRuntimePool(m_oPool))
+            return false;
         if (!bGroup)
             return false;
     }
@@ -268,7 +268,8 @@ void oCGoCptLensFlare::Refresh()
         return;
     if (m_bVisible && !m_oPool.IsAttached())
     {
-        m_oGroup.UpdateRuntimePool(m_oPool);
+        if (!m_oGroup.UpdateRuntimePool(m_oPool))
+            return;
         m_oPool.SetLayer(m_pLayer, m_u8Flag);
     }
     else if (!m_bVisible && m_oPool.IsAttached())
@@ -285,7 +286,8 @@ void oCGoCptLensFlare::SetLayer(oCLensRenderLayer* a_pLayer)
             m_oPool.Detach();
         if (a_pLayer != nullptr)
         {
-            m_oGroup.UpdateRuntimePool(m_oPool);
+            if (!m_oGroup.UpdateRuntimePool(m_oPool))
+                return;
             m_oPool.SetLayer(a_pLayer, m_u8Flag);
         }
     }

@@ -20,7 +20,7 @@ oCLensFlareRuntimePool::~oCLensFlareRuntimePool()
 {
     Detach();
     // The runtimes go while this pool's hooks still run.
-    DestroyAll();
+    (void)DestroyAll(); // a teardown goes on
 }
 
 oILensFlareRsRuntime* oCLensFlareRuntimePool::AsLensRuntime(oIRsRuntime* a_pRuntime)
@@ -171,8 +171,8 @@ oCLensFlareRuntimeHelper::~oCLensFlareRuntimeHelper()
 
 void oCLensFlareRuntimeHelper::Attach()
 {
-    if (m_pGroup != nullptr)
-        m_pGroup->UpdateRuntimePool(m_oPool);
+    if (m_pGroup != nullptr && !m_pGroup->UpdateRuntimePool(m_oPool))
+        return;
     oCLensRenderLayer* pLayer = m_pLayer;
     if (pLayer == nullptr)
     {
@@ -290,5 +290,5 @@ void oCLensFlareRuntimeHelper::Shutdown()
         Detach();
     if (oIRenderModule* pModule = oIRenderModule::GetInstance())
         m_oQuery.DiscardPending(*pModule);
-    m_oPool.DestroyAll();
+    (void)m_oPool.DestroyAll(); // a teardown goes on
 }

@@ -77,7 +77,15 @@ void oCRsRuntimePool::AddRuntime(oIRsRuntime* a_pRuntime)
 {
     if (a_pRuntime == nullptr)
         return;
+    const oCLifeGuard oAlive(m_oLife);
     OnRuntimeAdded(a_pRuntime);
+    if (!oAlive.IsAlive())
+    {
+        // Nobody holds it any more.
+        a_pRuntime->ApplySettings(nullptr);
+        oDestroyRsRuntime(a_pRuntime);
+        return;
+    }
     m_vpRuntimes.Add(a_pRuntime);
 }
 
@@ -90,17 +98,22 @@ void oCRsRuntimePool::DestroyRuntime(oIRsRuntime* a_pRuntime)
     oDestroyRsRuntime(a_pRuntime);
 }
 
-void oCRsRuntimePool::DestroyAll()
+bool oCRsRuntimePool::DestroyAll()
 {
-    // Taken out first: a hook that looks at the pool sees it empty.
+    // Taken out first: a hook that looks at the pool sees it empty, and the
+    // runtimes are this walk's own even when a hook destroys the pool (they
+    // then go without the pool's hook, as in the pool's destructor).
     oCTVector<oIRsRuntime*> vpRuntimes(std::move(m_vpRuntimes));
+    const oCLifeGuard oAlive(m_oLife);
     for (oIRsRuntime* pRuntime : vpRuntimes)
     {
-        OnRuntimeRemoved(pRuntime);
+        if (oAlive.IsAlive())
+            OnRuntimeRemoved(pRuntime);
         pRuntime->ApplySettings(nullptr);
         oDestroyRsRuntime(pRuntime);
     }
     vpRuntimes.Clear();
+    return oAlive.IsAlive();
 }
 
 bool oCTypeRuntimeFilter::Visit(oIRsRuntime* a_pRuntime)
@@ -198,25 +211,42 @@ void oIRsSettingsGroup::AddCopy(oIRsSettings* a_pSettings)
     AddSettings(pSettings);
 }
 
-void oIRsSettingsGroup::UpdateRuntimePool(oCRsRuntimePool& a_rPool)
+bool oIRsSettingsGroup::UpdateRuntimePool(oCRsRuntimePool& a_rPool)
 {
     const std::uint32_t uCount = m_vpSettings.Count();
     bool bSame = a_rPool.m_vpRuntimes.Count() == uCount;
     for (std::uint32_t i = 0; bSame && i < uCount; ++i)
         bSame = a_rPool.m_vpRuntimes[i]->GetMetaClass() == m_vpSettings[i]->GetRuntimeMetaClass();
+    const oCLifeGuard oAlive(a_rPool.GetLife());
     if (bSame)
     {
-        for (std::uint32_t i = 0; i < uCount; ++i)
+        // A hook may shorten the pool or the list: the counts are read again.
+        for (std::uint32_t i = 0; i < uCount && i < a_rPool.m_vpRuntimes.Count() && i < m_vpSettings.Count(); ++i)
+        {
             a_rPool.m_vpRuntimes[i]->ApplySettings(m_vpSettings[i]);
-        return;
+            if (!oAlive.IsAlive())
+                return false;
+        }
+        return true;
     }
-    a_rPool.DestroyAll();
+    if (!a_rPool.DestroyAll())
+        return false;
     for (oIRsSettings* pSettings : m_vpSettings)
     {
         oIRsRuntime* pRuntime = oCreateRsRuntime(pSettings->GetRuntimeMetaClass());
         if (pRuntime == nullptr)
             continue;
         pRuntime->ApplySettings(pSettings);
+        if (!oAlive.IsAlive())
+        {
+            // Nobody holds it: it goes as the pool's runtimes went.
+            pRuntime->ApplySettings(nullptr);
+            oDestroyRsRuntime(pRuntime);
+            return false;
+        }
         a_rPool.AddRuntime(pRuntime);
+        if (!oAlive.IsAlive())
+            return false;
     }
+    return true;
 }

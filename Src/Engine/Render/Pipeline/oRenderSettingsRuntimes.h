@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -111,14 +112,16 @@ public:
     virtual void OnRuntimeAdded(oIRsRuntime* /*a_pRuntime*/) {}
     virtual void OnRuntimeRemoved(oIRsRuntime* /*a_pRuntime*/) {}
 
-    // OnRuntimeAdded, then appended; the pool owns it. Null is ignored.
+    // OnRuntimeAdded, then appended; the pool owns it. Null is ignored. When
+    // the hook destroyed the pool, the runtime is cleared and destroyed.
     void AddRuntime(oIRsRuntime* a_pRuntime);
     // Out of the pool, OnRuntimeRemoved, its settings cleared, destroyed. A
     // runtime the pool does not hold is left alone.
     void DestroyRuntime(oIRsRuntime* a_pRuntime);
     // DestroyRuntime's steps for every runtime in order, then the storage
-    // freed.
-    void DestroyAll();
+    // freed. False when a hook destroyed the pool: the runtimes left are
+    // still cleared and destroyed, without the pool's hook.
+    [[nodiscard]] bool DestroyAll();
     // Visit on each runtime in order; false at the first visit that answers
     // false, true when every one was visited (an empty pool too).
     bool Traverse(oIRsRuntimeTraverser& a_rTraverser);
@@ -126,10 +129,14 @@ public:
     std::uint32_t GetCount() const { return m_vpRuntimes.Count(); }
     oIRsRuntime* GetRuntime(std::uint32_t a_uIndex) const { return m_vpRuntimes[a_uIndex]; }
     const oCTVector<oIRsRuntime*>& GetRuntimes() const { return m_vpRuntimes; }
+    // Ends with the pool: a walk over its hooks learns through it that a hook
+    // destroyed the pool.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
 
 protected:
     friend class oIRsSettingsGroup;
     oCTVector<oIRsRuntime*> m_vpRuntimes;
+    oCLifeAnchor m_oLife;
 };
 
 // A pool whose runtimes are of kind T (typing only).
@@ -180,8 +187,9 @@ public:
     // driven by its settings: the runtimes stay when their classes match
     // index by index (settings re-applied), else every runtime is rebuilt.
     // Settings whose runtime cannot be made get no runtime (the pool is
-    // then shorter, and rebuilt again at the next update).
-    void UpdateRuntimePool(oCRsRuntimePool& a_rPool);
+    // then shorter, and rebuilt again at the next update). False when a
+    // runtime's or the pool's hook destroyed the pool (nothing more is done).
+    [[nodiscard]] bool UpdateRuntimePool(oCRsRuntimePool& a_rPool);
 
     std::uint32_t GetCount() const { return m_vpSettings.Count(); }
     oIRsSettings* GetSettings(std::uint32_t a_uIndex) const { return m_vpSettings[a_uIndex]; }

@@ -16,9 +16,9 @@ using oCBeamStep = oCTArrayScheduleStep<oC3dBeamEffect, &oC3dBeamEffect::_Update
 oC3dBeamEffect::~oC3dBeamEffect()
 {
     Detach();
-    m_oEmitters.DestroyAll();
-    m_oEffectors.DestroyAll();
-    m_oRenderers.DestroyAll();
+    (void)m_oEmitters.DestroyAll();  // a teardown goes on
+    (void)m_oEffectors.DestroyAll(); // a teardown goes on
+    (void)m_oRenderers.DestroyAll(); // a teardown goes on
     oDeleteGraphOwned(m_pGraphic);
 }
 
@@ -239,14 +239,11 @@ void oC3dBeamEffect::OnSettingsSet()
         Detach();
     // The groups write the runtimes' settings, and their hooks may call out.
     auto* pEditable = static_cast<oC3dBeamEffectSetting*>(m_pSettings);
-    pEditable->m_oEffectors.UpdateRuntimePool(m_oEffectors);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oEffectors.UpdateRuntimePool(m_oEffectors) || !oAlive.IsAlive())
         return;
-    pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters) || !oAlive.IsAlive())
         return;
-    pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers) || !oAlive.IsAlive())
         return;
     if (oI3dGraphNode* pNode = oNode.Get())
         AttachToNode(pNode);
@@ -259,9 +256,12 @@ void oC3dBeamEffect::OnSettingsCleared()
         return;
     if (m_oNode.Get() || m_oNode.IsGone())
         Detach();
-    m_oEmitters.DestroyAll();
-    m_oEffectors.DestroyAll();
-    m_oRenderers.DestroyAll();
+    if (!m_oEmitters.DestroyAll() || !oAlive.IsAlive())
+        return;
+    if (!m_oEffectors.DestroyAll() || !oAlive.IsAlive())
+        return;
+    // The last step: nothing follows whatever it answers.
+    (void)m_oRenderers.DestroyAll();
 }
 
 void oC3dBeamEffect::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)

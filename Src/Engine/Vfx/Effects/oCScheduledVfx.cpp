@@ -326,7 +326,8 @@ void oCScheduledVfx::ApplyScheduleSettings(const oCScheduledVfxSettings* a_pSett
     for (oICineBloc* pBloc : m_oCine.GetBlocs())
         if (pBloc && pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
             static_cast<oCVfxControlCineBloc*>(pBloc)->m_pEffect = nullptr;
-    const_cast<oCVisualEffectSettings&>(a_pSettings->m_oSetting).UpdateRuntimePool(m_oEffects);
+    if (!const_cast<oCVisualEffectSettings&>(a_pSettings->m_oSetting).UpdateRuntimePool(m_oEffects))
+        return;
     Setup(*a_pSettings, a_iLoopMode);
 }
 

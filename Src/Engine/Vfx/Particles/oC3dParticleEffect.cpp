@@ -50,9 +50,9 @@ oC3dParticleEffect::oC3dParticleEffect()
 oC3dParticleEffect::~oC3dParticleEffect()
 {
     Detach();
-    m_oEmitters.DestroyAll();
-    m_oEffectors.DestroyAll();
-    m_oRenderers.DestroyAll();
+    (void)m_oEmitters.DestroyAll();  // a teardown goes on
+    (void)m_oEffectors.DestroyAll(); // a teardown goes on
+    (void)m_oRenderers.DestroyAll(); // a teardown goes on
     oDeleteGraphOwned(m_pHolder);
 }
 
@@ -127,13 +127,12 @@ void oC3dParticleEffect::OnSettingsSet()
         {
             auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
             oCLifeGuard oAlive(m_oLife);
-            pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors);
-            if (!oAlive.IsAlive())
+            if (!pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors) || !oAlive.IsAlive())
                 return;
-            pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
-            if (!oAlive.IsAlive())
+            if (!pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters) || !oAlive.IsAlive())
                 return;
-            pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
+            // The last step: nothing follows whatever it answers.
+            (void)pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
             return;
         }
     }
@@ -152,14 +151,11 @@ void oC3dParticleEffect::OnSettingsSet()
         Detach();
     // The group writes the runtimes' settings, and their hooks may call out.
     auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
-    pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oModifiers.UpdateRuntimePool(m_oEffectors) || !oAlive.IsAlive())
         return;
-    pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oEmitters.UpdateRuntimePool(m_oEmitters) || !oAlive.IsAlive())
         return;
-    pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
-    if (!oAlive.IsAlive())
+    if (!pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers) || !oAlive.IsAlive())
         return;
     m_bPoolsBuilt = true;
     if (oI3dGraphNode* pNode = oNode.Get())
@@ -192,9 +188,12 @@ void oC3dParticleEffect::OnSettingsCleared()
         m_pHolder->Clear();
         m_pHolder->ClearRendererList();
     }
-    m_oEffectors.DestroyAll();
-    m_oEmitters.DestroyAll();
-    m_oRenderers.DestroyAll();
+    if (!m_oEffectors.DestroyAll() || !oAlive.IsAlive())
+        return;
+    if (!m_oEmitters.DestroyAll() || !oAlive.IsAlive())
+        return;
+    if (!m_oRenderers.DestroyAll() || !oAlive.IsAlive())
+        return;
     m_bPoolsBuilt = false;
     if (m_pHolder && m_oNode.Get())
         m_pHolder->SetRendererList(&m_oRenderers);

@@ -51,8 +51,8 @@ oC3dTrailEffect::oC3dTrailEffect() = default;
 oC3dTrailEffect::~oC3dTrailEffect()
 {
     Detach();
-    m_oEffectors.DestroyAll();
-    m_oEmitters.DestroyAll();
+    (void)m_oEffectors.DestroyAll(); // a teardown goes on
+    (void)m_oEmitters.DestroyAll();  // a teardown goes on
     oDeleteGraphOwned(m_pObject);
 }
 
@@ -335,8 +335,10 @@ void oC3dTrailEffect::OnSettingsSet()
     const oC3dTrailEffectSetting* pSetting = GetEffectSetting();
     if (pSetting)
     {
-        const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oModifiers.UpdateRuntimePool(m_oEffectors);
-        const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oEmitters.UpdateRuntimePool(m_oEmitters);
+        if (!const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oModifiers.UpdateRuntimePool(m_oEffectors))
+            return;
+        if (!const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oEmitters.UpdateRuntimePool(m_oEmitters))
+            return;
     }
     if (oI3dGraphNode* pNode = oNode.Get())
         AttachToNode(pNode);
@@ -347,7 +349,7 @@ void oC3dTrailEffect::OnSettingsCleared()
     Stop(true);
     const oCGraphNodeRef oNode(m_oNode);
     Detach();
-    m_oEffectors.DestroyAll();
-    m_oEmitters.DestroyAll();
+    if (!m_oEffectors.DestroyAll() || !m_oEmitters.DestroyAll())
+        return;
     m_oNode = oNode;
 }

@@ -87,7 +87,7 @@ class oCGroup : public oCTRsSettingsGroup<oCSettingsA>
 class oCCountingPool : public oCTRsRuntimePool<oIRsRuntime>
 {
 public:
-    ~oCCountingPool() override { DestroyAll(); }
+    ~oCCountingPool() override { (void)DestroyAll(); } // a teardown goes on
     void OnRuntimeAdded(oIRsRuntime*) override { ++g_oCounts.m_iAdded; }
     void OnRuntimeRemoved(oIRsRuntime*) override { ++g_oCounts.m_iRemoved; }
 };
@@ -172,7 +172,7 @@ TEST(oRsFramework, PoolsAreKeptWhenTheShapeHoldsAndRebuiltWhenItChanges)
         for (char c : rCase.m_vBefore)
             oGroup.AddSettings(c == 'A' ? oLensTestNew<oCSettingsA>() : oLensTestNew<oCSettingsB>());
         oCCountingPool oPool;
-        oGroup.UpdateRuntimePool(oPool);
+        EXPECT_TRUE(oGroup.UpdateRuntimePool(oPool));
         ASSERT_EQ(oPool.GetCount(), rCase.m_vBefore.size());
         const std::vector<oIRsRuntime*> vBefore = oLensTestRuntimes(oPool);
         // The new settings are made before the old ones go, so that none
@@ -185,7 +185,7 @@ TEST(oRsFramework, PoolsAreKeptWhenTheShapeHoldsAndRebuiltWhenItChanges)
         for (oIRsSettings* pSettings : vpAfter)
             oGroup.AddSettings(pSettings);
         g_oCounts = oSCounts();
-        oGroup.UpdateRuntimePool(oPool);
+        EXPECT_TRUE(oGroup.UpdateRuntimePool(oPool));
         ASSERT_EQ(oPool.GetCount(), rCase.m_vAfter.size());
         for (std::uint32_t i = 0; i < oPool.GetCount(); ++i)
         {
@@ -206,9 +206,9 @@ TEST(oRsFramework, PoolsAreKeptWhenTheShapeHoldsAndRebuiltWhenItChanges)
         }
         // The same settings again: nothing is re-read.
         g_oCounts = oSCounts();
-        oGroup.UpdateRuntimePool(oPool);
+        EXPECT_TRUE(oGroup.UpdateRuntimePool(oPool));
         EXPECT_EQ(g_oCounts.m_iSet + g_oCounts.m_iCleared + g_oCounts.m_iAdded, 0);
-        oPool.DestroyAll();
+        EXPECT_TRUE(oPool.DestroyAll());
     }
 }
 
@@ -316,6 +316,170 @@ TEST(oRsFramework, APoolGoingAwaySurvivesHooksThatDestroyOrAddRuntimes)
         }
         pPool.reset();
         EXPECT_EQ(vsLog, rCase.m_vsCleared) << static_cast<int>(rCase.m_eHook);
+    }
+}
+
+// A pool whose add and remove hooks run a test's code.
+class oCHookedPool : public oCTRsRuntimePool<oIRsRuntime>
+{
+public:
+    ~oCHookedPool() override { (void)DestroyAll(); } // a teardown goes on
+    void OnRuntimeAdded(oIRsRuntime* a_pRuntime) override
+    {
+        ++g_oCounts.m_iAdded;
+        if (m_pfnOnAdded)
+            (*m_pfnOnAdded)(a_pRuntime);
+    }
+    void OnRuntimeRemoved(oIRsRuntime*) override { ++g_oCounts.m_iRemoved; }
+    // Outside the pool: a hook may destroy the pool while it runs.
+    const std::function<void(oIRsRuntime*)>* m_pfnOnAdded = nullptr;
+};
+
+enum class ePoolHook { Nothing, DestroysAnother, Adds, RebuildsThePoolInPlace, DestroysThePool };
+
+// Runs a hook on the pool: the pool is rebuilt in its own storage or
+// destroyed through its owner.
+void RunPoolHook(ePoolHook a_eHook, std::unique_ptr<oCHookedPool>& a_rpPool, oIRsRuntime* a_pOther,
+                 oIRsRuntime* a_pNew)
+{
+    oCHookedPool* pPool = a_rpPool.get();
+    switch (a_eHook)
+    {
+        case ePoolHook::Nothing:
+            break;
+        case ePoolHook::DestroysAnother:
+            pPool->DestroyRuntime(a_pOther);
+            break;
+        case ePoolHook::Adds:
+            pPool->AddRuntime(a_pNew);
+            a_pNew = nullptr;
+            break;
+        case ePoolHook::RebuildsThePoolInPlace:
+            pPool->~oCHookedPool();
+            new (pPool) oCHookedPool;
+            break;
+        case ePoolHook::DestroysThePool:
+            a_rpPool.reset();
+            break;
+    }
+    oDestroyRsRuntime(a_pNew);
+}
+
+// Taking every runtime out answers whether the pool outlived the hooks: a
+// runtime's clear may destroy another runtime (found no more), add one (kept
+// for the next round), rebuild the pool in its storage or destroy it; the
+// runtimes taken out are cleared and destroyed in order all the same, and a
+// pool gone has its remove hook called no more.
+TEST(oRsFramework, TakingAllRuntimesOutAnswersWhetherThePoolOutlivedItsHooks)
+{
+    struct SCase
+    {
+        ePoolHook m_eHook;
+        bool m_bAnswer;
+        int m_iRemoved;     // remove hooks called
+        std::uint32_t m_uLeft; // runtimes in the pool after, when it lives
+    };
+    const SCase aCases[] = {
+        {ePoolHook::Nothing, true, 3, 0},
+        {ePoolHook::DestroysAnother, true, 3, 0},
+        {ePoolHook::Adds, true, 3, 1},
+        {ePoolHook::RebuildsThePoolInPlace, false, 1, 0},
+        {ePoolHook::DestroysThePool, false, 1, 0},
+    };
+    oCSettingsA oSettings;
+    for (const SCase& rCase : aCases)
+    {
+        std::vector<std::string> vsLog;
+        auto New = [&](const char* a_szName) {
+            auto* pRuntime = static_cast<oCHookedRuntime*>(oCreateRsRuntime(oCHookedRuntime::GetStaticMetaClass()));
+            pRuntime->m_pvsLog = &vsLog;
+            pRuntime->m_sName = a_szName;
+            pRuntime->ApplySettings(&oSettings);
+            return pRuntime;
+        };
+        auto pPool = std::make_unique<oCHookedPool>();
+        oCHookedRuntime* pA = New("A");
+        oCHookedRuntime* pB = New("B");
+        pPool->AddRuntime(pA);
+        pPool->AddRuntime(pB);
+        pPool->AddRuntime(New("C"));
+        pA->m_fnOnCleared = [&] { RunPoolHook(rCase.m_eHook, pPool, pB, New("D")); };
+        oCHookedPool* pSame = pPool.get();
+        g_oCounts = oSCounts();
+        EXPECT_EQ(pSame->DestroyAll(), rCase.m_bAnswer) << static_cast<int>(rCase.m_eHook);
+        EXPECT_EQ(g_oCounts.m_iRemoved, rCase.m_iRemoved) << static_cast<int>(rCase.m_eHook);
+        EXPECT_EQ(std::vector<std::string>(vsLog.begin(), vsLog.begin() + 3), (std::vector<std::string>{"A", "B", "C"}))
+            << static_cast<int>(rCase.m_eHook);
+        if (pPool)
+            EXPECT_EQ(pPool->GetCount(), rCase.m_uLeft) << static_cast<int>(rCase.m_eHook);
+    }
+}
+
+// Bringing a pool in step with a group answers whether the pool outlived the
+// hooks: the old runtimes' clears and the pool's add hook may destroy
+// another runtime, add one, rebuild the pool in its storage or destroy it.
+// A pool gone gets no further runtime; one made for it is destroyed.
+TEST(oRsFramework, UpdatingAPoolAnswersWhetherThePoolOutlivedItsHooks)
+{
+    enum class eWhere { OldRuntimeCleared, PoolAdds };
+    struct SCase
+    {
+        eWhere m_eWhere;
+        ePoolHook m_eHook;
+        bool m_bAnswer;
+        int m_iSet;            // runtimes of the group made (and set)
+        int m_iCleared;        // of those, cleared
+        std::uint32_t m_uCount; // runtimes in the pool after, when it lives
+    };
+    const SCase aCases[] = {
+        {eWhere::OldRuntimeCleared, ePoolHook::Nothing, true, 2, 0, 2},
+        {eWhere::OldRuntimeCleared, ePoolHook::Adds, true, 2, 0, 3},
+        {eWhere::OldRuntimeCleared, ePoolHook::RebuildsThePoolInPlace, false, 0, 0, 0},
+        {eWhere::OldRuntimeCleared, ePoolHook::DestroysThePool, false, 0, 0, 0},
+        {eWhere::PoolAdds, ePoolHook::DestroysAnother, true, 2, 1, 1},
+        {eWhere::PoolAdds, ePoolHook::Adds, true, 2, 0, 3},
+        {eWhere::PoolAdds, ePoolHook::RebuildsThePoolInPlace, false, 2, 2, 0},
+        {eWhere::PoolAdds, ePoolHook::DestroysThePool, false, 2, 2, 0},
+    };
+    oCSettingsA oOld;
+    for (const SCase& rCase : aCases)
+    {
+        const int iCase = static_cast<int>(rCase.m_eWhere) * 10 + static_cast<int>(rCase.m_eHook);
+        oCGroup oGroup;
+        oGroup.AddSettings(oLensTestNew<oCSettingsA>());
+        oGroup.AddSettings(oLensTestNew<oCSettingsA>());
+        auto NewOld = [&] {
+            auto* pRuntime = static_cast<oCHookedRuntime*>(oCreateRsRuntime(oCHookedRuntime::GetStaticMetaClass()));
+            pRuntime->ApplySettings(&oOld);
+            return pRuntime;
+        };
+        auto pPool = std::make_unique<oCHookedPool>();
+        oCHookedRuntime* pOld = NewOld();
+        pPool->AddRuntime(pOld);
+        oIRsRuntime* pFirstAdded = nullptr;
+        bool bHooked = false;
+        // The second runtime added runs the hook, once.
+        const std::function<void(oIRsRuntime*)> fnOnAdded = [&](oIRsRuntime* a_pRuntime) {
+            if (pFirstAdded == nullptr)
+            {
+                pFirstAdded = a_pRuntime;
+                return;
+            }
+            if (bHooked)
+                return;
+            bHooked = true;
+            RunPoolHook(rCase.m_eHook, pPool, pFirstAdded, NewOld());
+        };
+        if (rCase.m_eWhere == eWhere::OldRuntimeCleared)
+            pOld->m_fnOnCleared = [&] { RunPoolHook(rCase.m_eHook, pPool, nullptr, NewOld()); };
+        else
+            pPool->m_pfnOnAdded = &fnOnAdded;
+        g_oCounts = oSCounts();
+        EXPECT_EQ(oGroup.UpdateRuntimePool(*pPool), rCase.m_bAnswer) << iCase;
+        EXPECT_EQ(g_oCounts.m_iSet, rCase.m_iSet) << iCase;
+        EXPECT_EQ(g_oCounts.m_iCleared, rCase.m_iCleared) << iCase;
+        if (pPool)
+            EXPECT_EQ(pPool->GetCount(), rCase.m_uCount) << iCase;
     }
 }
 

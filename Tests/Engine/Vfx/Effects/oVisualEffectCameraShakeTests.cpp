@@ -61,7 +61,7 @@ protected:
             m_oPool.AttachToNode(m_pNode);
         if (a_bScene)
             m_oPool.SetScene(&m_oScene);
-        m_oList.UpdateRuntimePool(m_oPool);
+        EXPECT_TRUE(m_oList.UpdateRuntimePool(m_oPool));
         EXPECT_EQ(m_oPool.GetCount(), 1u);
         return *static_cast<oCVisualEffectCameraShake*>(m_oPool.Get(0));
     }
@@ -366,7 +366,7 @@ TEST_F(VisualEffectCameraShake, AModifierWalkMayRemoveAddAndDestroyShakes)
         p->m_oList.AddSettings(NewShake("S"));
         p->m_pPool->AttachToNode(m_pNode);
         p->m_pPool->SetScene(&m_oScene);
-        p->m_oList.UpdateRuntimePool(*p->m_pPool);
+        EXPECT_TRUE(p->m_oList.UpdateRuntimePool(*p->m_pPool));
         vShakes.push_back(std::move(p));
     }
     vShakes[0]->m_pPool->Start(m_oTime);

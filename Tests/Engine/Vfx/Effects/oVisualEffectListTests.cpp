@@ -196,13 +196,13 @@ TEST_F(VisualEffectList, ApplyingTwiceKeepsTheRuntimesAndAChangedKindRebuildsThe
     oPool.AttachToNode(&oNode);
     oPool.SetScene(&oScene);
 
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     EXPECT_EQ(g_vsLog, (std::vector<std::string>{"A apply", "A attach", "A scene", "B apply", "B attach", "B scene"}));
     const std::vector<oIRsRuntime*> vFirst = Runtimes(oPool);
     ASSERT_EQ(vFirst.size(), 2u);
 
     g_vsLog.clear();
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     EXPECT_EQ(Runtimes(oPool), vFirst);
     EXPECT_EQ(g_iMade, 2);
     EXPECT_TRUE(g_vsLog.empty()) << "the same settings again change nothing";
@@ -211,7 +211,7 @@ TEST_F(VisualEffectList, ApplyingTwiceKeepsTheRuntimesAndAChangedKindRebuildsThe
     oList.RemoveSettings(oList.GetSettings(1));
     oList.AddSettings(Named<oCOtherSetting>("C"));
     g_vsLog.clear();
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     EXPECT_EQ(g_iMade, 4);
     EXPECT_EQ(g_vsLog, (std::vector<std::string>{"A detach", "A clear", "A gone", "B detach", "B clear", "B gone",
                                                  "A apply", "A attach", "A scene", "C apply", "C attach", "C scene"}));
@@ -261,7 +261,7 @@ TEST_F(VisualEffectList, TraverseStopsAtTheFirstFalseAndOneLiveRuntimeKeepsThePo
             oList.AddSettings(p);
         }
         oCVisualEffectRtPool oPool;
-        oList.UpdateRuntimePool(oPool);
+        EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
         oIRsRuntimeTraverser oTraverser;
         g_vsLog.clear();
         EXPECT_EQ(oPool.Traverse(oTraverser), r.m_bTraversed);
@@ -279,7 +279,7 @@ TEST_F(VisualEffectList, HandlersMayRemoveAddAndDestroyWhileThePoolWalks)
     oCLoggedSetting* pFirst = AddLoggedABC(oList);
     auto* pAdded = Named<oCLoggedSetting>("D");
     auto pPool = std::make_unique<oCVisualEffectRtPool>();
-    oList.UpdateRuntimePool(*pPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(*pPool));
 
     pFirst->m_fnOnStart = [&](oCLoggedEffect&) {
         pPool->DestroyRuntime(pPool->Get(1));
@@ -321,7 +321,7 @@ TEST_F(VisualEffectList, ARuntimeAddedAtTheAddressOfOneTakenOutDuringAWalkWaitsF
     oCVisualEffectSettings oList;
     oCLoggedSetting* pFirst = AddLoggedABC(oList);
     oCReusingPool oPool;
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     oIRsRuntime* pSecond = oPool.Get(1);
     pFirst->m_fnOnStart = [&](oCLoggedEffect&) { oPool.TakeOutAndAddAgain(pSecond); };
     g_vsLog.clear();
@@ -471,7 +471,7 @@ TEST_F(VisualEffectKinds, PausingAParticleEffectKeepsTheEmissionItHad)
         oList.AddSettings(pSetting);
         oCVisualEffectRtPool oPool;
         oPool.AttachToNode(m_pNode);
-        oList.UpdateRuntimePool(oPool);
+        EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
         auto* pEffect = static_cast<oCVisualEffectParticle*>(oPool.Get(0));
         ASSERT_NE(pEffect, nullptr);
         if (bStarted)
@@ -515,7 +515,7 @@ TEST_F(VisualEffectKinds, TraversalReachesTheWrappedRuntimesAndABeamsNeverItsRen
     oList.AddSettings(Named<oCVisualEffectTrailSetting>("T"));
     oCVisualEffectRtPool oPool;
     oPool.AttachToNode(m_pNode);
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     ASSERT_EQ(oPool.GetCount(), 3u);
 
     oCCountingTraverser oTraverser;
@@ -552,7 +552,7 @@ TEST_F(VisualEffectKinds, TheTypeFilterStopsAtTheFirstRuntimeOfExactlyItsClass)
     oList.AddSettings(Named<oCVisualEffectTrailSetting>("T"));
     oCVisualEffectRtPool oPool;
     oPool.AttachToNode(m_pNode);
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     ASSERT_EQ(oPool.GetCount(), 3u);
     auto* pFirst = static_cast<oCVisualEffectParticle*>(oPool.Get(0));
     oIRsRuntime* pFirstEmitter = pFirst->GetEffect().GetEmitters().GetRuntime(0);
@@ -612,7 +612,7 @@ TEST_F(VisualEffectKinds, ABeamOfTheListDrawsItsRenderersGeometry)
     oList.AddSettings(pBeam);
     oCVisualEffectRtPool oPool;
     oPool.AttachToNode(m_pNode);
-    oList.UpdateRuntimePool(oPool);
+    EXPECT_TRUE(oList.UpdateRuntimePool(oPool));
     ASSERT_EQ(oPool.GetCount(), 1u);
     oPool.Start(oSTime{0.1f, 0.1f});
     oC3dBeamEffect& rEffect = static_cast<oCVisualEffectBeam*>(oPool.Get(0))->GetEffect();
