@@ -77,7 +77,21 @@ public:
 class KTestNotified : public IKSerializable
 {
 public:
-    void Clear() override { KRecordCall("Note.Clear"); }
+    void Clear() override
+    {
+        KRecordCall("Note.Clear");
+        if (s_fnOnClear)
+            s_fnOnClear(*this);
+    }
+    int Prepare(int a_iKind) override
+    {
+        if (s_fnOnPrepare)
+            s_fnOnPrepare(*this);
+        return IKSerializable::Prepare(a_iKind);
+    }
+    // Heard by each Clear / Prepare when set (the game tests clear them).
+    static inline std::function<void(KTestNotified&)> s_fnOnClear;
+    static inline std::function<void(KTestNotified&)> s_fnOnPrepare;
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 70; }
     int DeclareSave(int) override { return 1; }
@@ -184,6 +198,8 @@ protected:
     void TearDown() override
     {
         KTestHook::s_fnOnUpdate = nullptr;
+        KTestNotified::s_fnOnClear = nullptr;
+        KTestNotified::s_fnOnPrepare = nullptr;
         StopLegacyGame();
         KSetCallRecording(false);
         KTakeRecordedCalls();
