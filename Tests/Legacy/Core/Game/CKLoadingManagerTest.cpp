@@ -519,6 +519,41 @@ TEST_F(CKLoadingManagerTest, AClearOrPrepareThatCallsBackIntoTheLoaderIsRefused)
     }
 }
 
+// The game manager's update within a frame unloads the level, or changes
+// to it anew: the frame goes on over the loop's own modules and the next
+// frames run (on no level, or on the new one).
+TEST_F(CKLoadingManagerTest, AFrameWhoseGameManagerUnloadsOrChangesTheLevelGoesOn)
+{
+    const struct
+    {
+        const char* m_pName;
+        bool m_bChange;
+    } aCases[] = {{"unload", false}, {"change to the level anew", true}};
+    for (const auto& rCase : aCases)
+    {
+        StartTestGame();
+        int iCalls = 0;
+        KTestGameManager::s_fnOnUpdate = [&](KTestGameManager& a_rManager) {
+            if (iCalls++ != 0)
+                return;
+            if (rCase.m_bChange)
+            {
+                a_rManager.SetNextLevel(1);
+                EXPECT_TRUE(a_rManager.ChangeLevel()) << rCase.m_pName;
+            }
+            else
+                EXPECT_TRUE(a_rManager.UnloadLevel()) << rCase.m_pName;
+        };
+        EXPECT_TRUE(LegacyFrameStep()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bChange, Loader()->IsLevelLoaded()) << rCase.m_pName;
+        LegacyFrameStep();
+        LegacyFrameStep();
+        KTestGameManager::s_fnOnUpdate = nullptr;
+        EXPECT_LE(2, iCalls) << rCase.m_pName;
+        StopLegacyGame();
+    }
+}
+
 // Sector 1 with two hooks (1, then 3). A hook's update that leaves the
 // sector (its hooks are cleared in place, and the loader may read the next
 // sector into the same arrays) or empties its list ends the walk of the

@@ -68,6 +68,14 @@ public:
         return 1;
     }
     void SetLevel(IKBaseClass* a_pLevel) { m_pLevel = a_pLevel; }
+    // s_fnOnUpdate, when set, runs before the manager's own update.
+    void Update(IKTime* a_pTime) override
+    {
+        if (s_fnOnUpdate)
+            s_fnOnUpdate(*this);
+        CDefaultGameManager::Update(a_pTime);
+    }
+    static inline std::function<void(KTestGameManager&)> s_fnOnUpdate;
     static inline KV3d s_oPosition;
     static inline std::vector<IKBaseClass*> s_vDeclared;
 };
@@ -199,6 +207,7 @@ protected:
     {
         KTestHook::s_fnOnUpdate = nullptr;
         KTestNotified::s_fnOnClear = nullptr;
+        KTestGameManager::s_fnOnUpdate = nullptr;
         KTestNotified::s_fnOnPrepare = nullptr;
         StopLegacyGame();
         KSetCallRecording(false);
