@@ -111,6 +111,47 @@ __attribute__((noinline, cold)) void LoadWarnUnreadBytes(IKSerializable* a_pObje
     oConsolePrint(acLine);
 }
 
+// The walks of a loader's class tables running on this thread, innermost
+// first: an object's Prepare or Clear may call back into its loader, which
+// must then leave the tables as they are until the walk is over.
+struct KSTableWalk
+{
+    explicit KSTableWalk(const CKLoadingManager* a_pLoader) : m_pLoader(a_pLoader), m_pOuter(t_pTableWalks)
+    {
+        t_pTableWalks = this;
+    }
+    ~KSTableWalk() { t_pTableWalks = m_pOuter; }
+    KSTableWalk(const KSTableWalk&) = delete;
+    KSTableWalk& operator=(const KSTableWalk&) = delete;
+
+    static bool IsWalking(const CKLoadingManager* a_pLoader)
+    {
+        for (const KSTableWalk* pWalk = t_pTableWalks; pWalk; pWalk = pWalk->m_pOuter)
+            if (pWalk->m_pLoader == a_pLoader)
+                return true;
+        return false;
+    }
+
+    const CKLoadingManager* m_pLoader;
+    const KSTableWalk* m_pOuter;
+    static thread_local const KSTableWalk* t_pTableWalks;
+};
+thread_local const KSTableWalk* KSTableWalk::t_pTableWalks = nullptr;
+
+// True (and said on the console) when a change of the class tables is asked
+// from within a walk of them.
+__attribute__((noinline)) bool LoadRefuseWithinWalk(const CKLoadingManager* a_pLoader, const char* a_pWhat)
+{
+    if (!KSTableWalk::IsWalking(a_pLoader))
+        return false;
+    char acLine[160];
+    std::snprintf(acLine, sizeof acLine,
+                  "Warning: %s is refused while the loader tells its objects (Prepare or Clear); nothing changes\n",
+                  a_pWhat);
+    oConsolePrint(acLine);
+    return true;
+}
+
 IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
 {
     // Class by class: one cast per class run, not per object.
@@ -282,6 +323,8 @@ int CKLoadingManager::ImportKLevel(int a_iLevel)
 {
     if (a_iLevel < 0 || a_iLevel > 999)
         return ErrFileNotOpened;
+    if (LoadRefuseWithinWalk(this, "a level import"))
+        return 0;
     const KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
     if (rLayer.m_pfnLevelImport)
         rLayer.m_pfnLevelImport(a_iLevel);
@@ -302,6 +345,8 @@ int CKLoadingManager::ImportKLevel(int a_iLevel)
 
 int CKLoadingManager::ImportLevelFile(IKFile* a_pFile, int a_iLevel)
 {
+    if (LoadRefuseWithinWalk(this, "a level import"))
+        return 0;
     if (IsLevelLoaded())
         UnloadSector(-1);
     m_iLevel = a_iLevel;
@@ -319,7 +364,7 @@ int CKLoadingManager::ImportLevelFile(IKFile* a_pFile, int a_iLevel)
 
 bool CKLoadingManager::ReadLevelFile(IKFile* a_pFile, int a_iSectorFile)
 {
-    if (!a_pFile)
+    if (!a_pFile || LoadRefuseWithinWalk(this, "a level or sector read"))
         return false;
     if (a_iSectorFile != -1)
         m_iCurrentSector.store(a_iSectorFile);
@@ -662,6 +707,7 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
 
 bool CKLoadingManager::PrepareObjects(bool a_bLevel)
 {
+    const KSTableWalk oWalk(this);
     for (int iCategory : s_aLoadCategoryOrder)
     {
         const oSCategory& rCategory = m_pCategories[iCategory];
@@ -695,6 +741,7 @@ bool CKLoadingManager::PrepareObjects(bool a_bLevel)
 
 void CKLoadingManager::ClearSectorObjects()
 {
+    const KSTableWalk oWalk(this);
     for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
     {
         const oSCategory& rCategory = m_pCategories[iCategory];
@@ -723,6 +770,8 @@ void CKLoadingManager::UnloadSectorNow(int a_iSectorFile)
 
 bool CKLoadingManager::UnloadSector(int a_iSectorFile)
 {
+    if (LoadRefuseWithinWalk(this, a_iSectorFile == -1 ? "a level unload" : "a sector unload"))
+        return false;
     if (a_iSectorFile != -1)
     {
         if (!IsLevelLoaded())
@@ -740,28 +789,33 @@ bool CKLoadingManager::UnloadSector(int a_iSectorFile)
     const int iCurrent = m_iCurrentSector.load();
     if (iCurrent >= 0)
         UnloadSectorNow(iCurrent);
-    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
     {
-        const oSClassRecord& rClass = m_pClasses[i];
-        if (!rClass.m_bHasObjects)
-            continue;
-        if (rClass.m_uMode != 0)
+        // The level-wide objects, while the tables stand.
+        const KSTableWalk oWalk(this);
+        for (std::uint32_t i = 0; i < m_uClassCount; ++i)
         {
-            // A class array: its level objects one after the other.
-            unsigned char* pObject = reinterpret_cast<unsigned char*>(rClass.m_pObjects);
-            const std::uint32_t uCount = rClass.m_uLevelCount < rClass.m_uCapacity ? rClass.m_uLevelCount : rClass.m_uCapacity;
-            if (rClass.m_oPasses.m_pfnClear && pObject)
+            const oSClassRecord& rClass = m_pClasses[i];
+            if (!rClass.m_bHasObjects)
+                continue;
+            if (rClass.m_uMode != 0)
             {
-                rClass.m_oPasses.m_pfnClear(rClass.m_pObjects, 0, uCount);
+                // A class array: its level objects one after the other.
+                unsigned char* pObject = reinterpret_cast<unsigned char*>(rClass.m_pObjects);
+                const std::uint32_t uCount =
+                    rClass.m_uLevelCount < rClass.m_uCapacity ? rClass.m_uLevelCount : rClass.m_uCapacity;
+                if (rClass.m_oPasses.m_pfnClear && pObject)
+                {
+                    rClass.m_oPasses.m_pfnClear(rClass.m_pObjects, 0, uCount);
+                    continue;
+                }
+                for (std::uint32_t k = 0; k < uCount && pObject; ++k, pObject += rClass.m_uElementSize)
+                    reinterpret_cast<IKBaseClass*>(pObject)->Clear();
                 continue;
             }
-            for (std::uint32_t k = 0; k < uCount && pObject; ++k, pObject += rClass.m_uElementSize)
-                reinterpret_cast<IKBaseClass*>(pObject)->Clear();
-            continue;
+            for (std::uint32_t k = 0; k < rClass.m_uLevelCount; ++k)
+                if (IKBaseClass* pObject = rClass.At(k))
+                    pObject->Clear();
         }
-        for (std::uint32_t k = 0; k < rClass.m_uLevelCount; ++k)
-            if (IKBaseClass* pObject = rClass.At(k))
-                pObject->Clear();
     }
     ReleaseClasses();
     ReleaseLevelTextures();
@@ -795,6 +849,8 @@ void CKLoadingManager::ReleaseClasses()
 
 void CKLoadingManager::ReleaseLevelData()
 {
+    if (LoadRefuseWithinWalk(this, "a level release"))
+        return;
     UnloadSector(-1);
     if (KGetLegacyGameLayer().m_pfnReleaseAllSounds)
         KGetLegacyGameLayer().m_pfnReleaseAllSounds();
@@ -808,7 +864,8 @@ bool CKLoadingManager::StartSectorLoad(int a_iSectorFile, bool a_bSynchronous, v
                                        oFnSectorLoaded a_pfnLoaded)
 {
     if (a_iSectorFile < 0 || a_iSectorFile >= SectorCapacity || !IsLevelLoaded()
-        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1)
+        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1
+        || LoadRefuseWithinWalk(this, "a sector load"))
         return false;
     // The thread of the previous job has run its completion: let it end so
     // that this job can have it (no request is dropped).
@@ -838,7 +895,8 @@ bool CKLoadingManager::StartSectorLoad(int a_iSectorFile, bool a_bSynchronous, v
 bool CKLoadingManager::LoadSectorFile(IKFile* a_pFile, int a_iSectorFile)
 {
     if (a_iSectorFile < 0 || a_iSectorFile >= SectorCapacity || !IsLevelLoaded()
-        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1)
+        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1
+        || LoadRefuseWithinWalk(this, "a sector load"))
         return false;
     SetSectorState(a_iSectorFile, SectorReading);
     if (a_pFile && a_pFile->GetReader() != this)

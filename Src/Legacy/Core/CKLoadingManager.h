@@ -36,6 +36,12 @@ class IKFile;
 // sector states, the abort flag and the progress are atomics; the job's
 // completion runs on the loader thread and reports through the level's
 // callback, which must only record results. Everything else is main thread.
+//
+// While the manager tells its objects (Prepare after a read, Clear at an
+// unload) it walks its class tables, so an object that calls back into it
+// then to change them (unload a sector or the level, read or start a sector,
+// import a level, release the level data) is refused: the call changes
+// nothing, answers as documented below and says so on the console.
 class CKLoadingManager : public IKLoadingInterfaces
 {
 public:
@@ -153,7 +159,8 @@ public:
 
     // Opens LVLnnn\LVLnn.KWN under the data folder and reads it (releasing
     // a level loaded before). 1; 0x20000 when it cannot be opened; 0x20002
-    // when it is damaged (nothing of it is left).
+    // when it is damaged (nothing of it is left); 0 when refused (an
+    // object's Prepare or Clear asked it: the loaded level stays).
     int ImportKLevel(int a_iLevel);
     // The data-folder name of a level's file, LVLnnn\\LVLnn.KWN; empty for a
     // number outside 0-999.
@@ -189,9 +196,11 @@ public:
     // Clears a sector's objects (waiting while it is still being read,
     // unless a read is being aborted), or with -1 the whole level: the
     // current sector, every level-wide object, the class arrays and the
-    // graphics library's level data. True.
+    // graphics library's level data. True; false when refused (an object's
+    // Prepare or Clear asked it).
     bool UnloadSector(int a_iSectorFile);
-    // UnloadSector(-1), then the game layer's level-release notification.
+    // UnloadSector(-1), then the game layer's level-release notification
+    // (nothing when refused).
     void ReleaseLevelData();
 
     // Starts reading a sector file (number 0-126): refused when the sector

@@ -14,6 +14,7 @@
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstring>
+#include <functional>
 
 using KStrings = std::vector<std::string>;
 
@@ -429,6 +430,127 @@ TEST_F(CKLoadingManagerTest, SectorFilesAreCheckedAgainstTheLevel)
             EXPECT_TRUE(oLoader.UnloadSector(4));
             EXPECT_EQ((KStrings{"Note.Clear", "Note.Clear"}), Calls({"Note"}));
         }
+    }
+}
+
+// An object's Prepare or Clear that calls back into its loader while the
+// loader walks its class tables (unloading a sector or the level, loading a
+// sector, importing a level anew) is refused: the walk ends over the tables
+// it started on and every object of it is told.
+TEST_F(CKLoadingManagerTest, AClearOrPrepareThatCallsBackIntoTheLoaderIsRefused)
+{
+    oRestoreLegacyCore();
+    const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(1, 2, {{12, 70, 3, 1, 0, {Value(1)}}});
+    const std::vector<std::uint8_t> vSector = oBuildLegacySectorFile({{12, 70, 0, 1, 1, {Value(5), Value(6)}}});
+    enum class EWalk { LevelPrepare, SectorPrepare, SectorClear, LevelClear };
+    using KFnCall = std::function<bool(CKLoadingManager&)>;
+    const KFnCall fnUnloadSector = [](CKLoadingManager& a_r) { return a_r.UnloadSector(4); };
+    const KFnCall fnLoadSector = [&](CKLoadingManager& a_r) {
+        KMemBytes oBytes(vSector);
+        return a_r.LoadSectorFile(&oBytes.m_oFile, 5);
+    };
+    const KFnCall fnStartSector = [](CKLoadingManager& a_r) { return a_r.StartSectorLoad(5, true, nullptr, nullptr); };
+    const KFnCall fnImport = [&](CKLoadingManager& a_r) {
+        KMemBytes oBytes(vLevel);
+        return a_r.ImportLevelFile(&oBytes.m_oFile, 1) == 1;
+    };
+    const KFnCall fnUnloadLevel = [](CKLoadingManager& a_r) { return a_r.UnloadSector(-1); };
+    const KFnCall fnRelease = [](CKLoadingManager& a_r) {
+        a_r.ReleaseLevelData();
+        return !a_r.IsLevelLoaded();
+    };
+    const struct
+    {
+        const char* m_pName;
+        EWalk m_eWalk;
+        KFnCall m_fnCall;
+    } aCases[] = {
+        {"a level Prepare unloads the level", EWalk::LevelPrepare, fnUnloadLevel},
+        {"a level Prepare imports the level anew", EWalk::LevelPrepare, fnImport},
+        {"a sector Prepare removes its sector", EWalk::SectorPrepare, fnUnloadSector},
+        {"a sector Prepare adds a sector", EWalk::SectorPrepare, fnLoadSector},
+        {"a sector Prepare releases the level", EWalk::SectorPrepare, fnRelease},
+        {"a sector Clear adds a sector", EWalk::SectorClear, fnStartSector},
+        {"a sector Clear unloads the level", EWalk::SectorClear, fnUnloadLevel},
+        {"a sector Clear imports the level anew", EWalk::SectorClear, fnImport},
+        {"a level Clear unloads the level again", EWalk::LevelClear, fnUnloadLevel},
+        {"a level Clear imports the level anew", EWalk::LevelClear, fnImport},
+        {"a level Clear releases the level", EWalk::LevelClear, fnRelease},
+    };
+    for (const auto& rCase : aCases)
+    {
+        CKLoadingManager oLoader;
+        int iHeard = 0;
+        int iAccepted = 0;
+        auto fnHook = [&](KTestNotified&) {
+            if (iHeard++ == 0 && rCase.m_fnCall(oLoader))
+                ++iAccepted;
+        };
+        const bool bPrepare = rCase.m_eWalk == EWalk::LevelPrepare || rCase.m_eWalk == EWalk::SectorPrepare;
+        if (rCase.m_eWalk == EWalk::LevelPrepare)
+            KTestNotified::s_fnOnPrepare = fnHook;
+        KMemBytes oLevelBytes(vLevel);
+        ASSERT_EQ(1, oLoader.ImportLevelFile(&oLevelBytes.m_oFile, 1)) << rCase.m_pName;
+        KTestNotified::s_fnOnPrepare = nullptr;
+        if (rCase.m_eWalk == EWalk::SectorPrepare)
+            KTestNotified::s_fnOnPrepare = fnHook;
+        KMemBytes oSectorBytes(vSector);
+        ASSERT_TRUE(oLoader.LoadSectorFile(&oSectorBytes.m_oFile, 4)) << rCase.m_pName;
+        KTestNotified::s_fnOnPrepare = nullptr;
+        if (!bPrepare)
+            KTestNotified::s_fnOnClear = fnHook;
+        if (rCase.m_eWalk == EWalk::SectorClear)
+            EXPECT_TRUE(oLoader.UnloadSector(4)) << rCase.m_pName;
+        if (rCase.m_eWalk == EWalk::LevelClear)
+            EXPECT_TRUE(oLoader.UnloadSector(-1)) << rCase.m_pName;
+        KTestNotified::s_fnOnClear = nullptr;
+        EXPECT_EQ(0, iAccepted) << rCase.m_pName;
+        // Every object of the walk was told: one level-wide, two of the sector.
+        const int iWalked = rCase.m_eWalk == EWalk::LevelPrepare ? 1
+                            : rCase.m_eWalk == EWalk::LevelClear ? 3
+                                                                 : 2;
+        EXPECT_EQ(iWalked, iHeard) << rCase.m_pName;
+        if (rCase.m_eWalk == EWalk::LevelClear)
+            EXPECT_FALSE(oLoader.IsLevelLoaded()) << rCase.m_pName;
+        else
+            EXPECT_EQ(static_cast<KTestNotified*>(oLoader.FindClass(12, 70)->At(0))->m_uValue, 1u) << rCase.m_pName;
+        if (bPrepare)
+            EXPECT_EQ(CKLoadingManager::SectorLoaded, oLoader.GetSectorState(4)) << rCase.m_pName;
+    }
+}
+
+// The game manager's update within a frame unloads the level, or changes
+// to it anew: the frame goes on over the loop's own modules and the next
+// frames run (on no level, or on the new one).
+TEST_F(CKLoadingManagerTest, AFrameWhoseGameManagerUnloadsOrChangesTheLevelGoesOn)
+{
+    const struct
+    {
+        const char* m_pName;
+        bool m_bChange;
+    } aCases[] = {{"unload", false}, {"change to the level anew", true}};
+    for (const auto& rCase : aCases)
+    {
+        StartTestGame();
+        int iCalls = 0;
+        KTestGameManager::s_fnOnUpdate = [&](KTestGameManager& a_rManager) {
+            if (iCalls++ != 0)
+                return;
+            if (rCase.m_bChange)
+            {
+                a_rManager.SetNextLevel(1);
+                EXPECT_TRUE(a_rManager.ChangeLevel()) << rCase.m_pName;
+            }
+            else
+                EXPECT_TRUE(a_rManager.UnloadLevel()) << rCase.m_pName;
+        };
+        EXPECT_TRUE(LegacyFrameStep()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bChange, Loader()->IsLevelLoaded()) << rCase.m_pName;
+        LegacyFrameStep();
+        LegacyFrameStep();
+        KTestGameManager::s_fnOnUpdate = nullptr;
+        EXPECT_LE(2, iCalls) << rCase.m_pName;
+        StopLegacyGame();
     }
 }
 

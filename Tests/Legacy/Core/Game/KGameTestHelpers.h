@@ -68,6 +68,14 @@ public:
         return 1;
     }
     void SetLevel(IKBaseClass* a_pLevel) { m_pLevel = a_pLevel; }
+    // s_fnOnUpdate, when set, runs before the manager's own update.
+    void Update(IKTime* a_pTime) override
+    {
+        if (s_fnOnUpdate)
+            s_fnOnUpdate(*this);
+        CDefaultGameManager::Update(a_pTime);
+    }
+    static inline std::function<void(KTestGameManager&)> s_fnOnUpdate;
     static inline KV3d s_oPosition;
     static inline std::vector<IKBaseClass*> s_vDeclared;
 };
@@ -77,7 +85,21 @@ public:
 class KTestNotified : public IKSerializable
 {
 public:
-    void Clear() override { KRecordCall("Note.Clear"); }
+    void Clear() override
+    {
+        KRecordCall("Note.Clear");
+        if (s_fnOnClear)
+            s_fnOnClear(*this);
+    }
+    int Prepare(int a_iKind) override
+    {
+        if (s_fnOnPrepare)
+            s_fnOnPrepare(*this);
+        return IKSerializable::Prepare(a_iKind);
+    }
+    // Heard by each Clear / Prepare when set (the game tests clear them).
+    static inline std::function<void(KTestNotified&)> s_fnOnClear;
+    static inline std::function<void(KTestNotified&)> s_fnOnPrepare;
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 70; }
     int DeclareSave(int) override { return 1; }
@@ -184,6 +206,9 @@ protected:
     void TearDown() override
     {
         KTestHook::s_fnOnUpdate = nullptr;
+        KTestNotified::s_fnOnClear = nullptr;
+        KTestGameManager::s_fnOnUpdate = nullptr;
+        KTestNotified::s_fnOnPrepare = nullptr;
         StopLegacyGame();
         KSetCallRecording(false);
         KTakeRecordedCalls();
