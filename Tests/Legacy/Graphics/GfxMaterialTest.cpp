@@ -499,6 +499,8 @@ struct SGfxSizeEnding
     GfxMaterial* m_pVictim = nullptr;
     bool m_bRebuild = false;
     GfxMaterial* m_pRebuilt = nullptr;
+    int m_iAt = 1; // the call of the callback that acts
+    int m_iCalls = 0;
     int m_iActs = 0;
 };
 SGfxSizeEnding* s_pGfxSizeEnding = nullptr;
@@ -506,8 +508,9 @@ SGfxSizeEnding* s_pGfxSizeEnding = nullptr;
 std::int32_t GfxSizeEndingSize(const void* a_pObject, std::int32_t, std::int32_t)
 {
     SGfxSizeEnding* p = s_pGfxSizeEnding;
-    if (p && a_pObject == p->m_pSized && p->m_iActs++ == 0)
+    if (p && a_pObject == p->m_pSized && ++p->m_iCalls == p->m_iAt)
     {
+        ++p->m_iActs;
         EXPECT_EQ(GfxMaterialDestroy(p->m_pVictim), 1);
         if (p->m_bRebuild)
             p->m_pRebuilt = GfxMaterialCreate();
@@ -595,6 +598,57 @@ TEST(GfxMaterialSizeEnding, AMaterialSizeCallbackThatDestroysAnotherOfTheListGiv
         s_pGfxSizeEnding = nullptr;
         EXPECT_EQ(oEnding.m_iActs, 1);
         // What is left: the entries not destroyed and the one built again.
+        for (int i = 0; i < 3; ++i)
+            if (i != c.m_iVictim)
+                EXPECT_EQ(GfxMaterialDestroy(oList.m_ppMaterials[i]), 1);
+        if (oEnding.m_pRebuilt)
+            EXPECT_EQ(GfxMaterialDestroy(oEnding.m_pRebuilt), 1);
+        oList.m_iCount = 0;
+        GfxMaterialListDestroy(&oList);
+    }
+}
+
+// The list's write asks each material's size again as it writes it: a size
+// callback that then destroys a later material of the list ends the write
+// with null, and the material gone is not written.
+TEST(GfxMaterialSizeEnding, ASizeCallbackOfTheListsWriteThatDestroysALaterMaterialEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iVictim;
+        bool m_bRebuild;
+    };
+    const SCase aCases[] = {
+        {"destroys the next", 1, false},
+        {"destroys the last", 2, false},
+        {"destroys the next and builds one again", 1, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        GfxMaterialList oList{};
+        ASSERT_NE(nullptr, GfxMaterialListInit(&oList));
+        GfxMaterial* apMaterials[3] = {};
+        for (GfxMaterial*& pMaterial : apMaterials)
+        {
+            pMaterial = GfxMaterialCreate();
+            ASSERT_NE(pMaterial, nullptr);
+            ASSERT_GE(GfxMaterialListAppend(&oList, pMaterial), 0);
+            EXPECT_EQ(GfxMaterialDestroy(pMaterial), 1); // the list holds the only reference
+        }
+        SGfxSizeEnding oEnding;
+        oEnding.m_pSized = apMaterials[0];
+        oEnding.m_pVictim = apMaterials[c.m_iVictim];
+        oEnding.m_bRebuild = c.m_bRebuild;
+        oEnding.m_iAt = 2; // the first is the list's size, the second the material's write
+        s_pGfxSizeEnding = &oEnding;
+        GfxWriteStream oOut;
+        EXPECT_EQ(nullptr, GfxMaterialListStreamWrite(&oList, oOut.Get()));
+        s_pGfxSizeEnding = nullptr;
+        EXPECT_EQ(oEnding.m_iActs, 1);
         for (int i = 0; i < 3; ++i)
             if (i != c.m_iVictim)
                 EXPECT_EQ(GfxMaterialDestroy(oList.m_ppMaterials[i]), 1);

@@ -539,9 +539,19 @@ const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList
         if (!GfxStreamWriteWords(a_pStream, &iIndex, 4))
             return nullptr;
     }
-    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+    // A material's callbacks, asked again by its write, may end another of
+    // the list: the write fails there, nothing of the one gone is touched.
+    const std::int32_t iCount = a_pList->m_iCount;
+    oCLifeGuardArray oMaterials{std::uint32_t(iCount > 0 ? iCount : 0)};
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oMaterials.Guard(std::uint32_t(i), a_pList->m_ppMaterials[i]->m_oLife);
+    for (std::int32_t i = 0; i < iCount; ++i)
+    {
+        if (!oMaterials.IsAlive(std::uint32_t(i)))
+            return nullptr;
         if (GfxMaterialListEarlier(a_pList, i) < 0 && !GfxMaterialStreamWrite(a_pList->m_ppMaterials[i], a_pStream))
             return nullptr;
+    }
     return a_pList;
 }
 

@@ -124,6 +124,8 @@ GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
 // into the list, initialised (or zero-filled) before; one being destroyed is
 // refused as by GfxMaterialListCopy.
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
+// Null when a material's callbacks end a material of the list as it is
+// written (what was written before stays in the stream).
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
 // The list chunk's length, or 0 when one of its materials gives no size, a
 // size callback ended a material of the list (or the length would not fit
