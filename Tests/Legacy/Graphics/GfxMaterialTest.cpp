@@ -500,6 +500,7 @@ struct SGfxSizeEnding
     bool m_bRebuild = false;
     GfxMaterial* m_pRebuilt = nullptr;
     int m_iAt = 1; // the call of the callback that acts
+    bool m_bOnWrite = false; // the write callback acts instead
     int m_iCalls = 0;
     int m_iActs = 0;
 };
@@ -508,7 +509,7 @@ SGfxSizeEnding* s_pGfxSizeEnding = nullptr;
 std::int32_t GfxSizeEndingSize(const void* a_pObject, std::int32_t, std::int32_t)
 {
     SGfxSizeEnding* p = s_pGfxSizeEnding;
-    if (p && a_pObject == p->m_pSized && ++p->m_iCalls == p->m_iAt)
+    if (p && !p->m_bOnWrite && a_pObject == p->m_pSized && ++p->m_iCalls == p->m_iAt)
     {
         ++p->m_iActs;
         EXPECT_EQ(GfxMaterialDestroy(p->m_pVictim), 1);
@@ -518,8 +519,11 @@ std::int32_t GfxSizeEndingSize(const void* a_pObject, std::int32_t, std::int32_t
     return 4;
 }
 
-GfxStream* GfxSizeEndingWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+GfxStream* GfxSizeEndingWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
 {
+    SGfxSizeEnding* p = s_pGfxSizeEnding;
+    if (p && p->m_bOnWrite && a_pObject == p->m_pSized && p->m_iActs++ == 0)
+        EXPECT_EQ(GfxMaterialDestroy(p->m_pVictim), 1);
     const std::uint32_t uWord = 0;
     return GfxStreamWrite(a_pStream, &uWord, 4);
 }
@@ -554,6 +558,30 @@ TEST(GfxMaterialSizeEnding, ATextureSizeCallbackThatDestroysTheMaterialEndsItsWr
     EXPECT_EQ(oEnding.m_iActs, 1);
     EXPECT_TRUE(oOut.Take().empty());
     GfxTextureRelease(pTexture); // the test's reference: the material's went with it
+}
+
+// A texture write callback that destroys the material holding the texture
+// ends the material's write with null; nothing of the material is touched
+// after.
+TEST(GfxMaterialSizeEnding, ATextureWriteCallbackThatDestroysTheMaterialEndsItsWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    ASSERT_NE(pTexture, nullptr);
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    ASSERT_NE(nullptr, GfxMaterialSetTexture(pMaterial, pTexture));
+    SGfxSizeEnding oEnding;
+    oEnding.m_pSized = pTexture;
+    oEnding.m_pVictim = pMaterial;
+    oEnding.m_bOnWrite = true;
+    s_pGfxSizeEnding = &oEnding;
+    GfxWriteStream oOut;
+    EXPECT_EQ(nullptr, GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    s_pGfxSizeEnding = nullptr;
+    EXPECT_EQ(oEnding.m_iActs, 1);
+    GfxTextureRelease(pTexture);
 }
 
 // A material's size callback that destroys another material of its list

@@ -241,7 +241,10 @@ const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStr
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iFlags, 4) || !GfxStreamWrite(a_pStream, &oStruct.m_oColour, 4)
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iReserved, 20))
         return nullptr;
-    if (a_pMaterial->m_pTexture && !GfxTextureStreamWrite(a_pMaterial->m_pTexture, a_pStream))
+    // The texture's write callbacks may end the material: nothing of it is
+    // touched after, and the write fails.
+    const oCLifeGuard oMaterial(a_pMaterial->m_oLife);
+    if (a_pMaterial->m_pTexture && (!GfxTextureStreamWrite(a_pMaterial->m_pTexture, a_pStream) || !oMaterial.IsAlive()))
         return nullptr;
     if (!GfxRegistryWriteChunk(&g_oGfxMaterialRegistry, a_pStream, a_pMaterial, &a_pMaterial->m_oLife))
         return nullptr;
