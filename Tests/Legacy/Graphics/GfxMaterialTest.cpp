@@ -487,3 +487,202 @@ TEST(GfxMaterialTeardown, ListDestructionWhileAnEntryDestructorChangesTheList)
         GfxTakeError();
     }
 }
+
+namespace
+{
+// A size callback of a material (or of its texture) that ends a material:
+// the one it sizes, the one before or after it in a list, or one it builds
+// again in the freed storage.
+struct SGfxSizeEnding
+{
+    const void* m_pSized = nullptr; // the object whose size callback acts
+    GfxMaterial* m_pVictim = nullptr;
+    bool m_bRebuild = false;
+    GfxMaterial* m_pRebuilt = nullptr;
+    int m_iAt = 1; // the call of the callback that acts
+    bool m_bOnWrite = false; // the write callback acts instead
+    int m_iCalls = 0;
+    int m_iActs = 0;
+};
+SGfxSizeEnding* s_pGfxSizeEnding = nullptr;
+
+std::int32_t GfxSizeEndingSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxSizeEnding* p = s_pGfxSizeEnding;
+    if (p && !p->m_bOnWrite && a_pObject == p->m_pSized && ++p->m_iCalls == p->m_iAt)
+    {
+        ++p->m_iActs;
+        EXPECT_EQ(GfxMaterialDestroy(p->m_pVictim), 1);
+        if (p->m_bRebuild)
+            p->m_pRebuilt = GfxMaterialCreate();
+    }
+    return 4;
+}
+
+GfxStream* GfxSizeEndingWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGfxSizeEnding* p = s_pGfxSizeEnding;
+    if (p && p->m_bOnWrite && a_pObject == p->m_pSized && p->m_iActs++ == 0)
+        EXPECT_EQ(GfxMaterialDestroy(p->m_pVictim), 1);
+    const std::uint32_t uWord = 0;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+int GfxAttachSizeEnding()
+{
+    return GfxWorldLibraryAttach() && GfxMaterialRegisterExtension(4, 0xFB, nullptr, nullptr, nullptr) >= 0
+           && GfxMaterialSetStreamCallbacks(0xFB, nullptr, &GfxSizeEndingWrite, &GfxSizeEndingSize) >= 0
+           && GfxTextureRegisterExtension(4, 0xFB, nullptr, nullptr, nullptr) >= 0
+           && GfxTextureSetExtensionStreamCallbacks(0xFB, nullptr, &GfxSizeEndingWrite, &GfxSizeEndingSize) >= 0;
+}
+} // namespace
+
+// A texture size callback that destroys the material holding the texture
+// gives the material no size, and its write writes nothing.
+TEST(GfxMaterialSizeEnding, ATextureSizeCallbackThatDestroysTheMaterialEndsItsWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    ASSERT_NE(pTexture, nullptr);
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    ASSERT_NE(nullptr, GfxMaterialSetTexture(pMaterial, pTexture));
+    SGfxSizeEnding oEnding;
+    oEnding.m_pSized = pTexture;
+    oEnding.m_pVictim = pMaterial;
+    s_pGfxSizeEnding = &oEnding;
+    GfxWriteStream oOut;
+    EXPECT_EQ(nullptr, GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    s_pGfxSizeEnding = nullptr;
+    EXPECT_EQ(oEnding.m_iActs, 1);
+    EXPECT_TRUE(oOut.Take().empty());
+    GfxTextureRelease(pTexture); // the test's reference: the material's went with it
+}
+
+// A texture write callback that destroys the material holding the texture
+// ends the material's write with null; nothing of the material is touched
+// after.
+TEST(GfxMaterialSizeEnding, ATextureWriteCallbackThatDestroysTheMaterialEndsItsWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    ASSERT_NE(pTexture, nullptr);
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    ASSERT_NE(nullptr, GfxMaterialSetTexture(pMaterial, pTexture));
+    SGfxSizeEnding oEnding;
+    oEnding.m_pSized = pTexture;
+    oEnding.m_pVictim = pMaterial;
+    oEnding.m_bOnWrite = true;
+    s_pGfxSizeEnding = &oEnding;
+    GfxWriteStream oOut;
+    EXPECT_EQ(nullptr, GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    s_pGfxSizeEnding = nullptr;
+    EXPECT_EQ(oEnding.m_iActs, 1);
+    GfxTextureRelease(pTexture);
+}
+
+// A material's size callback that destroys another material of its list
+// (the next, the previous, or one built again in its storage) gives the
+// list no size, and no freed material is touched.
+TEST(GfxMaterialSizeEnding, AMaterialSizeCallbackThatDestroysAnotherOfTheListGivesTheListNoSize)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iSized; // the entry whose size callback acts
+        int m_iVictim;
+        bool m_bRebuild;
+    };
+    const SCase aCases[] = {
+        {"destroys the next", 0, 1, false},
+        {"destroys the previous", 1, 0, false},
+        {"destroys the next and builds one again", 0, 1, true},
+        {"destroys the last", 1, 2, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        GfxMaterialList oList{};
+        ASSERT_NE(nullptr, GfxMaterialListInit(&oList));
+        GfxMaterial* apMaterials[3] = {};
+        for (GfxMaterial*& pMaterial : apMaterials)
+        {
+            pMaterial = GfxMaterialCreate();
+            ASSERT_NE(pMaterial, nullptr);
+            ASSERT_GE(GfxMaterialListAppend(&oList, pMaterial), 0);
+            EXPECT_EQ(GfxMaterialDestroy(pMaterial), 1); // the list holds the only reference
+        }
+        SGfxSizeEnding oEnding;
+        oEnding.m_pSized = apMaterials[c.m_iSized];
+        oEnding.m_pVictim = apMaterials[c.m_iVictim];
+        oEnding.m_bRebuild = c.m_bRebuild;
+        s_pGfxSizeEnding = &oEnding;
+        EXPECT_EQ(GfxMaterialListStreamGetSize(&oList), 0u);
+        s_pGfxSizeEnding = nullptr;
+        EXPECT_EQ(oEnding.m_iActs, 1);
+        // What is left: the entries not destroyed and the one built again.
+        for (int i = 0; i < 3; ++i)
+            if (i != c.m_iVictim)
+                EXPECT_EQ(GfxMaterialDestroy(oList.m_ppMaterials[i]), 1);
+        if (oEnding.m_pRebuilt)
+            EXPECT_EQ(GfxMaterialDestroy(oEnding.m_pRebuilt), 1);
+        oList.m_iCount = 0;
+        GfxMaterialListDestroy(&oList);
+    }
+}
+
+// The list's write asks each material's size again as it writes it: a size
+// callback that then destroys a later material of the list ends the write
+// with null, and the material gone is not written.
+TEST(GfxMaterialSizeEnding, ASizeCallbackOfTheListsWriteThatDestroysALaterMaterialEndsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxAttachSizeEnding);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iVictim;
+        bool m_bRebuild;
+    };
+    const SCase aCases[] = {
+        {"destroys the next", 1, false},
+        {"destroys the last", 2, false},
+        {"destroys the next and builds one again", 1, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        GfxMaterialList oList{};
+        ASSERT_NE(nullptr, GfxMaterialListInit(&oList));
+        GfxMaterial* apMaterials[3] = {};
+        for (GfxMaterial*& pMaterial : apMaterials)
+        {
+            pMaterial = GfxMaterialCreate();
+            ASSERT_NE(pMaterial, nullptr);
+            ASSERT_GE(GfxMaterialListAppend(&oList, pMaterial), 0);
+            EXPECT_EQ(GfxMaterialDestroy(pMaterial), 1); // the list holds the only reference
+        }
+        SGfxSizeEnding oEnding;
+        oEnding.m_pSized = apMaterials[0];
+        oEnding.m_pVictim = apMaterials[c.m_iVictim];
+        oEnding.m_bRebuild = c.m_bRebuild;
+        oEnding.m_iAt = 2; // the first is the list's size, the second the material's write
+        s_pGfxSizeEnding = &oEnding;
+        GfxWriteStream oOut;
+        EXPECT_EQ(nullptr, GfxMaterialListStreamWrite(&oList, oOut.Get()));
+        s_pGfxSizeEnding = nullptr;
+        EXPECT_EQ(oEnding.m_iActs, 1);
+        for (int i = 0; i < 3; ++i)
+            if (i != c.m_iVictim)
+                EXPECT_EQ(GfxMaterialDestroy(oList.m_ppMaterials[i]), 1);
+        if (oEnding.m_pRebuilt)
+            EXPECT_EQ(GfxMaterialDestroy(oEnding.m_pRebuilt), 1);
+        oList.m_iCount = 0;
+        GfxMaterialListDestroy(&oList);
+    }
+}

@@ -216,7 +216,14 @@ std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial)
     if (iExtensions == GfxRegistryChunkSizeFailed || !oMaterial.IsAlive())
         return 0;
     if (a_pMaterial->m_pTexture)
-        uFixed += 12 + std::uint64_t(GfxTextureStreamGetSize(a_pMaterial->m_pTexture));
+    {
+        // The texture's size callbacks may end the material too; a texture
+        // that gives no size (0) gives the material none.
+        const std::uint32_t uTexture = GfxTextureStreamGetSize(a_pMaterial->m_pTexture);
+        if (!uTexture || !oMaterial.IsAlive())
+            return 0;
+        uFixed += 12 + std::uint64_t(uTexture);
+    }
     return GfxChunkLengthWithExtensions(uFixed, iExtensions);
 }
 
@@ -234,7 +241,10 @@ const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStr
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iFlags, 4) || !GfxStreamWrite(a_pStream, &oStruct.m_oColour, 4)
         || !GfxStreamWriteWords(a_pStream, &oStruct.m_iReserved, 20))
         return nullptr;
-    if (a_pMaterial->m_pTexture && !GfxTextureStreamWrite(a_pMaterial->m_pTexture, a_pStream))
+    // The texture's write callbacks may end the material: nothing of it is
+    // touched after, and the write fails.
+    const oCLifeGuard oMaterial(a_pMaterial->m_oLife);
+    if (a_pMaterial->m_pTexture && (!GfxTextureStreamWrite(a_pMaterial->m_pTexture, a_pStream) || !oMaterial.IsAlive()))
         return nullptr;
     if (!GfxRegistryWriteChunk(&g_oGfxMaterialRegistry, a_pStream, a_pMaterial, &a_pMaterial->m_oLife))
         return nullptr;
@@ -490,9 +500,20 @@ std::int32_t GfxMaterialListEarlier(const GfxMaterialList* a_pList, std::int32_t
 
 std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList)
 {
-    // A material that gives no size gives the list none (0).
+    // A material that gives no size gives the list none (0). Every material
+    // of the list is guarded first: a size callback that ends another one of
+    // the list (also one built again in its storage) gives no size either.
+    const std::int32_t iCount = a_pList->m_iCount;
+    oCLifeGuardArray oMaterials{std::uint32_t(iCount > 0 ? iCount : 0)};
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oMaterials.Guard(std::uint32_t(i), a_pList->m_ppMaterials[i]->m_oLife);
     std::uint64_t uSize = 12 + std::uint64_t(GfxMaterialListStructSize(a_pList));
-    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+    for (std::int32_t i = 0; i < iCount; ++i)
+    {
+        // A material gone before it is asked is not touched, nor is the
+        // list's pointer to it compared.
+        if (!oMaterials.IsAlive(std::uint32_t(i)))
+            return 0;
         if (GfxMaterialListEarlier(a_pList, i) < 0)
         {
             const std::uint32_t uMaterial = GfxMaterialStreamGetSize(a_pList->m_ppMaterials[i]);
@@ -500,6 +521,11 @@ std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList)
                 return 0;
             uSize += 12 + std::uint64_t(uMaterial);
         }
+    }
+    // One asked earlier may have gone since: the list is not whole.
+    for (std::int32_t i = 0; i < iCount; ++i)
+        if (!oMaterials.IsAlive(std::uint32_t(i)))
+            return 0;
     return uSize > UINT32_MAX ? 0 : std::uint32_t(uSize);
 }
 
@@ -516,9 +542,19 @@ const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList
         if (!GfxStreamWriteWords(a_pStream, &iIndex, 4))
             return nullptr;
     }
-    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+    // A material's callbacks, asked again by its write, may end another of
+    // the list: the write fails there, nothing of the one gone is touched.
+    const std::int32_t iCount = a_pList->m_iCount;
+    oCLifeGuardArray oMaterials{std::uint32_t(iCount > 0 ? iCount : 0)};
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oMaterials.Guard(std::uint32_t(i), a_pList->m_ppMaterials[i]->m_oLife);
+    for (std::int32_t i = 0; i < iCount; ++i)
+    {
+        if (!oMaterials.IsAlive(std::uint32_t(i)))
+            return nullptr;
         if (GfxMaterialListEarlier(a_pList, i) < 0 && !GfxMaterialStreamWrite(a_pList->m_ppMaterials[i], a_pStream))
             return nullptr;
+    }
     return a_pList;
 }
 

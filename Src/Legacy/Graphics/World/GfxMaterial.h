@@ -77,9 +77,9 @@ void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pPrope
 
 GfxMaterial* GfxMaterialStreamRead(GfxStream* a_pStream);
 const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStream* a_pStream);
-// The material chunk's length, or 0, no size: a size callback ended the
-// material or closed the registry system, or the length would not fit 32
-// bits. The write fails on it before writing anything.
+// The material chunk's length, or 0, no size: a size callback (the
+// material's or its texture's) ended the material or closed the registry
+// system, its texture gave no size, or the length would not fit 32 bits. The write fails on it before writing anything.
 [[nodiscard]] std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
 // The material's struct alone, zero-filled first; a struct of 16 bytes or
 // less gets surface properties (1, 1, 1).
@@ -124,9 +124,12 @@ GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
 // into the list, initialised (or zero-filled) before; one being destroyed is
 // refused as by GfxMaterialListCopy.
 GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
+// Null when a material's callbacks end a material of the list as it is
+// written (what was written before stays in the stream).
 const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
-// The list chunk's length, or 0 when one of its materials gives no size (or
-// the length would not fit 32 bits); the write fails on it.
+// The list chunk's length, or 0 when one of its materials gives no size, a
+// size callback ended a material of the list (or the length would not fit
+// 32 bits); the write fails on it.
 [[nodiscard]] std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
 
 // The pipeline extension (0x1F) of an owner that keeps its pipeline pointer
