@@ -1846,3 +1846,104 @@ TEST(GfxModelWriteMembers, ACallbackThatChangesTheOtherMembersNeverWritesCountsT
             GfxLightDestroy(oProbe.m_pRemoved);
     }
 }
+
+namespace
+{
+// A light taken out and a longer one put in while the frames are written,
+// after the sizing and before the lights' write: the counts stay.
+struct SGfxMemberSwapProbe
+{
+    GfxModel* m_pModel = nullptr;
+    GfxLight* m_pOut = nullptr;
+    GfxLight* m_pIn = nullptr;
+    bool m_bArmed = false;
+};
+SGfxMemberSwapProbe* g_pGfxMemberSwapProbe = nullptr;
+constexpr std::uint32_t GfxMemberSwapLightId = 0xE9;
+constexpr std::uint32_t GfxMemberSwapFrameId = 0xEA;
+
+std::int32_t GfxMemberSwapLightSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    return g_pGfxMemberSwapProbe && a_pObject == g_pGfxMemberSwapProbe->m_pIn ? 8 : 4;
+}
+
+GfxStream* GfxMemberSwapLightWrite(GfxStream* a_pStream, std::int32_t a_iLength, void*, std::int32_t, std::int32_t)
+{
+    const std::uint32_t auWords[2] = {0x5A5A5A5A, 0x5A5A5A5A};
+    return GfxStreamWrite(a_pStream, auWords, std::uint32_t(a_iLength));
+}
+
+GfxStream* GfxMemberSwapLightRead(GfxStream* a_pStream, std::int32_t a_iLength, void*, std::int32_t, std::int32_t)
+{
+    std::uint32_t auWords[2] = {};
+    return a_iLength <= 8 && GfxStreamRead(a_pStream, auWords, std::uint32_t(a_iLength)) == std::uint32_t(a_iLength) ? a_pStream
+                                                                                                                   : nullptr;
+}
+
+std::int32_t GfxMemberSwapFrameSize(const void*, std::int32_t, std::int32_t)
+{
+    return 4;
+}
+
+GfxStream* GfxMemberSwapFrameWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    SGfxMemberSwapProbe* p = g_pGfxMemberSwapProbe;
+    if (p && std::exchange(p->m_bArmed, false))
+    {
+        GfxModelRemoveLight(p->m_pModel, p->m_pOut);
+        GfxLightSetFrame(p->m_pIn, GfxModelGetFrame(p->m_pModel));
+        GfxModelAddLight(p->m_pModel, p->m_pIn);
+    }
+    const std::uint32_t uWord = 0x5A5A5A5A;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+int GfxMemberSwapAttach()
+{
+    return GfxWorldLibraryAttach() && GfxLightRegisterExtension(4, GfxMemberSwapLightId, nullptr, nullptr, nullptr) >= 0
+           && GfxLightSetStreamCallbacks(GfxMemberSwapLightId, &GfxMemberSwapLightRead, &GfxMemberSwapLightWrite,
+                                         &GfxMemberSwapLightSize)
+                  >= 0
+           && GfxFrameRegisterExtension(4, GfxMemberSwapFrameId, nullptr, nullptr, nullptr) >= 0
+           && GfxFrameSetStreamCallbacks(GfxMemberSwapFrameId, &GfxMemberSwapLightRead, &GfxMemberSwapFrameWrite,
+                                         &GfxMemberSwapFrameSize)
+                  >= 0;
+}
+} // namespace
+
+// A member taken out and a longer one put in between the sizing and the
+// members' write keeps the counts but not the chunk's length: the write fails
+// rather than answer a chunk whose length lies.
+TEST(GfxModelWriteMembers, AMemberSwappedForALongerOneAfterTheSizingFailsTheWrite)
+{
+    GfxStartedEngine oEngine(&GfxMemberSwapAttach);
+    ASSERT_TRUE(oEngine.Started());
+    SGfxMemberSwapProbe oProbe;
+    oProbe.m_pModel = AtomicTestReadModel(oGfxSampleModel());
+    ASSERT_NE(oProbe.m_pModel, nullptr);
+    oProbe.m_pOut = GfxLightCreate(2);
+    oProbe.m_pIn = GfxLightCreate(2);
+    ASSERT_NE(oProbe.m_pOut, nullptr);
+    ASSERT_NE(oProbe.m_pIn, nullptr);
+    GfxLightSetFrame(oProbe.m_pOut, GfxModelGetFrame(oProbe.m_pModel));
+    GfxModelAddLight(oProbe.m_pModel, oProbe.m_pOut);
+    oProbe.m_bArmed = true;
+    g_pGfxMemberSwapProbe = &oProbe;
+    GfxTakeError();
+    GfxWriteStream oOut;
+    const bool bWritten = GfxModelStreamWrite(oProbe.m_pModel, oOut.Get()) != nullptr;
+    const std::uint32_t uError = GfxTakeError().m_uCode;
+    EXPECT_FALSE(oProbe.m_bArmed);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(uError, std::uint32_t(E_GFX_WRITE));
+    // The model as it now stands writes and reads back whole.
+    GfxWriteStream oAgain;
+    EXPECT_NE(GfxModelStreamWrite(oProbe.m_pModel, oAgain.Get()), nullptr);
+    GfxModel* pAgain = AtomicTestReadModel(oAgain.Take());
+    EXPECT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain ? GfxModelCountLights(pAgain) : -1, 1);
+    g_pGfxMemberSwapProbe = nullptr;
+    GfxModelDestroy(pAgain);
+    GfxModelDestroy(oProbe.m_pModel);
+    GfxLightDestroy(oProbe.m_pOut);
+}

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -771,4 +772,97 @@ TEST(GfxCloneDictionaryWalk, ACallbackThatChangesTheAtomicsHeldFailsTheSizeAndTh
             GfxCloneDictionaryDestroy(pAgain);
             GfxCloneDictionaryDestroy(oProbe.m_pDictionary);
         }
+}
+
+namespace
+{
+enum class ECloneDestroyAct
+{
+    DestroysTheDictionaryAgain,
+    ClearsItsOwnSlot, // the slot of the copy being destroyed
+    ClearsTheNext,    // element 1's slot 0
+    FillsOne,         // stores a copy in element 0's slot 1
+    RebuildsTheNext,  // stores a new copy in element 1's slot 0
+    DestroysTheNext,  // destroys element 1's copy, its slot left as it is
+};
+struct SCloneDestroyProbe
+{
+    ECloneDestroyAct m_eAct = ECloneDestroyAct::DestroysTheDictionaryAgain;
+    bool m_bArmed = false;
+    GfxCloneDictionary* m_pDictionary = nullptr;
+    GfxAtomic* m_pSource = nullptr;
+    bool m_bAnswer = false; // what the act was answered
+};
+SCloneDestroyProbe* g_pCloneDestroyProbe = nullptr;
+constexpr std::uint32_t CloneDestroyId = 0xE8;
+
+void* CloneDestroyDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SCloneDestroyProbe* p = g_pCloneDestroyProbe;
+    if (!p || !std::exchange(p->m_bArmed, false))
+        return a_pObject;
+    switch (p->m_eAct)
+    {
+    case ECloneDestroyAct::DestroysTheDictionaryAgain: p->m_bAnswer = GfxCloneDictionaryDestroy(p->m_pDictionary) != 0; break;
+    case ECloneDestroyAct::ClearsItsOwnSlot:
+        p->m_bAnswer = GfxCloneElementClearSlot(&p->m_pDictionary->m_pElements[0], 0) != nullptr;
+        break;
+    case ECloneDestroyAct::ClearsTheNext:
+        p->m_bAnswer = GfxCloneElementClearSlot(&p->m_pDictionary->m_pElements[1], 0) != nullptr;
+        break;
+    case ECloneDestroyAct::FillsOne:
+        p->m_bAnswer = GfxCloneElementSetAtomic(p->m_pDictionary, p->m_pSource, 0, 1, 0) != nullptr;
+        break;
+    case ECloneDestroyAct::RebuildsTheNext:
+        p->m_bAnswer = GfxCloneElementSetAtomic(p->m_pDictionary, p->m_pSource, 0, 0, 1) != nullptr;
+        break;
+    case ECloneDestroyAct::DestroysTheNext:
+        p->m_bAnswer = GfxAtomicDestroy(p->m_pDictionary->m_pElements[1].m_apAtomics[0]) != 0;
+        break;
+    }
+    return a_pObject;
+}
+
+int CloneDestroyAttach()
+{
+    return CloneTestAttach() && GfxAtomicRegisterExtension(4, CloneDestroyId, nullptr, &CloneDestroyDestruct, nullptr) >= 0;
+}
+} // namespace
+
+// An atomic's destructor run by the dictionary's destruction that destroys
+// it again, clears a slot or stores a copy: the second destruction is
+// refused and the first finishes it, each copy is destroyed once, and no
+// copy is stored where nothing would free it.
+TEST(GfxCloneDictionaryWalk, AnAtomicDestructorThatChangesTheDictionaryBeingDestroyedLetsTheDestructionFinish)
+{
+    GfxStartedEngine oEngine{&CloneDestroyAttach};
+    ASSERT_TRUE(oEngine.Started());
+    const std::tuple<const char*, ECloneDestroyAct, bool> aActs[] = {
+        {"destroys the dictionary again", ECloneDestroyAct::DestroysTheDictionaryAgain, false},
+        {"clears its own slot", ECloneDestroyAct::ClearsItsOwnSlot, true},
+        {"clears the next", ECloneDestroyAct::ClearsTheNext, true},
+        {"fills one", ECloneDestroyAct::FillsOne, false},
+        {"rebuilds the next", ECloneDestroyAct::RebuildsTheNext, false},
+        {"destroys the next", ECloneDestroyAct::DestroysTheNext, true},
+    };
+    for (const auto& [pszAct, eAct, bAnswer] : aActs)
+    {
+        SCOPED_TRACE(pszAct);
+        SCloneTestAtomic oSource;
+        SCloneDestroyProbe oProbe;
+        oProbe.m_eAct = eAct;
+        oProbe.m_pSource = oSource.m_pAtomic;
+        oProbe.m_pDictionary = GfxCloneDictionaryCreate(3);
+        ASSERT_NE(oProbe.m_pDictionary, nullptr);
+        for (std::int32_t e = 0; e < 3; ++e)
+            ASSERT_NE(GfxCloneElementSetAtomic(oProbe.m_pDictionary, oSource.m_pAtomic, 0, 0, e), nullptr);
+        oProbe.m_bArmed = true;
+        g_pCloneDestroyProbe = &oProbe;
+        const int iDestroyed = GfxCloneDictionaryDestroy(oProbe.m_pDictionary);
+        g_pCloneDestroyProbe = nullptr;
+        GfxTakeError();
+        EXPECT_FALSE(oProbe.m_bArmed);
+        EXPECT_EQ(iDestroyed, 1);
+        EXPECT_EQ(oProbe.m_bAnswer, bAnswer);
+    }
 }

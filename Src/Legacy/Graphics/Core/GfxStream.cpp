@@ -39,6 +39,7 @@ GfxStream* GfxStreamInit(GfxStream* a_pStream, std::int32_t a_iType, std::int32_
     a_pStream->m_oCustom = GfxStreamCallbacks{};
     a_pStream->m_iOwned = 1;
     a_pStream->m_uConsumed = 0;
+    a_pStream->m_uWritten = 0;
     a_pStream->m_iWalks = 0;
     switch (a_iType)
     {
@@ -210,6 +211,7 @@ GfxStream* GfxStreamWrite(GfxStream* a_pStream, const void* a_pBuffer, std::uint
             GfxErrorSetCode(E_GFX_WRITE);
             return nullptr;
         }
+        a_pStream->m_uWritten += a_uBytes;
         return a_pStream;
     case GfxStreamTypeMemory:
     {
@@ -243,11 +245,13 @@ GfxStream* GfxStreamWrite(GfxStream* a_pStream, const void* a_pBuffer, std::uint
         if (a_uBytes)
             std::memcpy(rMemory.m_pBuffer + rMemory.m_uPosition, a_pBuffer, a_uBytes);
         rMemory.m_uPosition += a_uBytes;
+        a_pStream->m_uWritten += a_uBytes;
         return a_pStream;
     }
     case GfxStreamTypeCustom:
         if (!a_pStream->m_oCustom.m_pfnWrite || !a_pStream->m_oCustom.m_pfnWrite(a_pStream->m_oCustom.m_pData, a_pBuffer, a_uBytes))
             return nullptr;
+        a_pStream->m_uWritten += a_uBytes;
         return a_pStream;
     default: GfxErrorSetCoreLocal(GfxErrBadStreamType); return nullptr;
     }

@@ -62,6 +62,9 @@ struct GfxStream
     // Bytes read or skipped since the open: lets readers check that a nested
     // reader ended where its chunk ends.
     std::uint64_t m_uConsumed;
+    // Bytes written since the open: lets writers check that what they wrote
+    // is the chunk length they wrote ahead of it.
+    std::uint64_t m_uWritten;
     // Extension-chunk walks of the stream under way (GfxPluginRegistry.h):
     // the stream is not closed while one runs.
     std::int32_t m_iWalks;

@@ -58,16 +58,19 @@ struct GfxCloneDictionary
     GfxCloneElement* m_pElements;
     std::int32_t* m_piListPositions; // per element: its entry in its render list
     oCLifeAnchor m_oLife;             // ends when the dictionary is destroyed
+    bool m_bTornDown;                 // its destruction has begun
 };
 
 GfxCloneDictionary* GfxCloneDictionaryCreate(std::uint32_t a_uCount);
+// 0 for a dictionary whose destruction has begun (an atomic's destructor that
+// destroys it again): the first destruction finishes it.
 int GfxCloneDictionaryDestroy(GfxCloneDictionary* a_pDictionary);
 GfxCloneDictionary* GfxCloneDictionaryClear(GfxCloneDictionary* a_pDictionary);
 std::uint32_t GfxCloneDictionaryGetCount(const GfxCloneDictionary* a_pDictionary);
 // Clears the slot; with a source, stores a copy of it (no render callback;
 // slots 5 and 6 without pipeline; kind 1 on a frame of its own holding the
 // source frame's node id) and sets the element's kind. Null when the slot or
-// element does not exist or the copy fails.
+// element does not exist, the dictionary is being destroyed or the copy fails.
 GfxCloneDictionary* GfxCloneElementSetAtomic(GfxCloneDictionary* a_pDictionary, GfxAtomic* a_pSource, std::uint32_t a_uKind,
                                              std::int32_t a_iSlot, std::int32_t a_iElement);
 GfxCloneDictionary* GfxCloneElementSetFirstAtomic(GfxAtomic* a_pSource, GfxCloneDictionary* a_pDictionary, std::uint32_t a_uKind,

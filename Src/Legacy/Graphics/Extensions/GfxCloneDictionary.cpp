@@ -171,8 +171,46 @@ int GfxCloneDictionaryDestroy(GfxCloneDictionary* a_pDictionary)
 {
     if (!a_pDictionary)
         return 1;
+    if (a_pDictionary->m_bTornDown)
+        return 0;
+    // Torn down from here: an atomic's destructor run by the clear below that
+    // destroys the dictionary again does nothing, and one that stores a copy
+    // is refused (nothing would free it).
+    a_pDictionary->m_bTornDown = true;
     a_pDictionary->m_oLife.Invalidate();
-    GfxCloneDictionaryClear(a_pDictionary);
+    // The copies held now are each guarded: one a destructor destroyed (or
+    // rebuilt in its storage) or whose slot it cleared is passed over.
+    struct SHeld
+    {
+        std::uint32_t m_uElement;
+        std::int32_t m_iSlot;
+        const GfxAtomic* m_pAtomic;
+    };
+    const std::uint32_t uHeld = CGfxCloneHeld::GfxCloneHeldCount(a_pDictionary);
+    oCLifeGuardArray oAlive(uHeld);
+    std::unique_ptr<SHeld[]> pHeld(uHeld ? new SHeld[uHeld] : nullptr);
+    std::uint32_t u = 0;
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+        for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
+            if (const GfxAtomic* pAtomic = a_pDictionary->m_pElements[e].m_apAtomics[s]; pAtomic && u < uHeld)
+            {
+                oAlive.Guard(u, pAtomic->m_oLife);
+                pHeld[u++] = {e, s, pAtomic};
+            }
+    for (std::uint32_t i = 0; i < u; ++i)
+    {
+        GfxCloneElement& rElement = a_pDictionary->m_pElements[pHeld[i].m_uElement];
+        if (!oAlive.IsAlive(i))
+        {
+            if (rElement.m_apAtomics[pHeld[i].m_iSlot] == pHeld[i].m_pAtomic)
+                rElement.m_apAtomics[pHeld[i].m_iSlot] = nullptr; // gone already: not destroyed again
+            continue;
+        }
+        if (rElement.m_apAtomics[pHeld[i].m_iSlot] == pHeld[i].m_pAtomic)
+            GfxCloneElementClearSlot(&rElement, pHeld[i].m_iSlot);
+    }
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+        a_pDictionary->m_pElements[e].m_uKind = 0;
     a_pDictionary->m_oLife.~oCLifeAnchor();
     GfxFree(a_pDictionary);
     return 1;
@@ -194,7 +232,7 @@ GfxCloneDictionary* GfxCloneElementSetAtomic(GfxCloneDictionary* a_pDictionary, 
                                              std::int32_t a_iSlot, std::int32_t a_iElement)
 {
     GfxCloneElement* pElement = GfxCloneElementAt(a_pDictionary, a_iElement);
-    if (!pElement || a_iSlot < 0 || a_iSlot >= GfxCloneSlots)
+    if (!pElement || a_iSlot < 0 || a_iSlot >= GfxCloneSlots || a_pDictionary->m_bTornDown)
     {
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;
@@ -241,11 +279,13 @@ GfxCloneElement* GfxCloneElementClearSlot(GfxCloneElement* a_pElement, std::int3
     GfxAtomic* pAtomic = a_pElement->m_apAtomics[a_iSlot];
     if (!pAtomic)
         return a_pElement;
+    // Emptied before the copy goes: its destructor that clears the slot again
+    // finds nothing to destroy.
+    a_pElement->m_apAtomics[a_iSlot] = nullptr;
     // The copy's own frame goes with it, also after the element's kind changed.
     if (GfxCloneOwnFrame(GfxAtomicGetFrame(pAtomic)))
         GfxCloneDropFrame(pAtomic);
     GfxAtomicDestroy(pAtomic);
-    a_pElement->m_apAtomics[a_iSlot] = nullptr;
     return a_pElement;
 }
 

@@ -1196,6 +1196,10 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
     if (aiCounts[0] != GfxModelCountAtomics(a_pModel) || aiCounts[1] != GfxModelCountLights(a_pModel)
         || aiCounts[2] != GfxModelCountCameras(a_pModel))
         return Changed();
+    // A member taken out and another put in since the sizing keeps the
+    // counts but may change the bytes: the chunk written must be as long as
+    // its header says.
+    const std::uint64_t uWrittenAtStart = a_pStream->m_uWritten;
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(aiCounts), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, aiCounts, sizeof(aiCounts)) || !GfxFrameListStreamWrite(&oFrames, a_pStream)
@@ -1234,6 +1238,8 @@ const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStre
         return Changed();
     if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel, &a_pModel->m_oLife))
         return Finish(nullptr);
+    if (a_pStream->m_uWritten - uWrittenAtStart != 12 + std::uint64_t(uSize))
+        return Changed();
     return Finish(a_pModel);
 }
 
