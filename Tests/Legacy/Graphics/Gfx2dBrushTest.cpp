@@ -218,3 +218,68 @@ TEST_F(Gfx2dBrushTest, MalformedChunksAreRefused)
         GfxTakeError();
     }
 }
+
+namespace
+{
+// Two texture extensions whose size callbacks answer s_iBrushTextureExtension
+// each: a pair past 32 bits leaves the texture no size.
+std::int32_t s_iBrushTextureExtension = 4;
+constexpr std::uint32_t Gfx2dBrushTestExtensionId = 0xF8;
+
+GfxStream* BrushTestExtensionWrite(GfxStream* a_pStream, std::int32_t, void*, std::int32_t, std::int32_t)
+{
+    const std::uint32_t uWord = 0;
+    return GfxStreamWrite(a_pStream, &uWord, 4);
+}
+
+std::int32_t BrushTestExtensionSize(const void*, std::int32_t, std::int32_t)
+{
+    return s_iBrushTextureExtension;
+}
+
+int BrushTestAttach()
+{
+    if (!GfxWorldLibraryAttach())
+        return 0;
+    for (std::uint32_t i = 0; i < 2; ++i)
+        if (GfxTextureRegisterExtension(4, Gfx2dBrushTestExtensionId + i, nullptr, nullptr, nullptr) < 0
+            || GfxTextureSetExtensionStreamCallbacks(Gfx2dBrushTestExtensionId + i, nullptr, &BrushTestExtensionWrite,
+                                                     &BrushTestExtensionSize) < 0)
+            return 0;
+    return 1;
+}
+} // namespace
+
+// A brush whose texture gives no size has none either (not the record's bytes
+// and a short texture), and its write fails with nothing written.
+TEST(Gfx2dBrushTexture, ATextureWithoutASizeLeavesTheBrushNone)
+{
+    Gfx2dEngine oEngine(2.0f, 1.5f, &BrushTestAttach);
+    ASSERT_TRUE(oEngine.Open());
+    struct SCase
+    {
+        const char* m_pName;
+        std::int32_t m_iExtension;
+        bool m_bSized;
+    };
+    for (const SCase& c : {SCase{"sized", 4, true}, SCase{"past 32 bits", 0x7FFFFFFF, false}})
+    {
+        SCOPED_TRACE(c.m_pName);
+        Gfx2dBrush* pBrush = Gfx2dBrushCreate();
+        GfxTexture* pTexture = GfxTextureCreate(GfxRasterCreate(4, 4, 0, 0x504));
+        ASSERT_TRUE(pBrush && pTexture);
+        Gfx2dBrushSetTexture(pBrush, pTexture);
+        s_iBrushTextureExtension = c.m_iExtension;
+        const std::uint32_t uTexture = GfxTextureStreamGetSize(pTexture);
+        EXPECT_EQ(c.m_bSized, uTexture != 0);
+        EXPECT_EQ(c.m_bSized ? 112u + 12 + uTexture : 0u, Gfx2dBrushStreamGetSize(pBrush));
+        GfxWriteStream oOut;
+        EXPECT_EQ(c.m_bSized, Gfx2dBrushStreamWrite(pBrush, oOut.Get()) != nullptr);
+        const std::vector<std::uint8_t> vBytes = oOut.Take();
+        EXPECT_EQ(c.m_bSized ? 12 + 112 + 12 + uTexture : 0u, vBytes.size());
+        s_iBrushTextureExtension = 4;
+        Gfx2dBrushDestroy(pBrush);
+        GfxTextureDestroy(pTexture);
+        GfxTakeError();
+    }
+}

@@ -13,7 +13,9 @@
 class Gfx2dEngine : public GfxWorldEngine
 {
 public:
-    explicit Gfx2dEngine(float a_fHalfW = 2.0f, float a_fHalfH = 1.5f)
+    explicit Gfx2dEngine(float a_fHalfW = 2.0f, float a_fHalfH = 1.5f,
+                         int (*a_pfnAttach)() = &GfxWorldLibraryAttach)
+        : GfxWorldEngine(a_pfnAttach)
     {
         if (!Started())
             return;

@@ -1260,8 +1260,8 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
     const SCase aCases[] = {
         {"does nothing", A::Nothing, 2, true, false, false},
         {"takes its texture out", A::TakeOut, 2, true, false, false},
-        {"takes the next texture out", A::TakeOutTheNext, 1, true, false, false},
-        {"destroys the next texture", A::DestroyTheNext, 1, true, false, true},
+        {"takes the next texture out", A::TakeOutTheNext, 1, false, false, false},
+        {"destroys the next texture", A::DestroyTheNext, 1, false, false, true},
         {"destroys its texture", A::Destroy, 1, false, true, false},
         {"destroys its texture and makes one in its storage", A::DestroyAndRebuild, 1, false, true, false},
         {"adds a texture", A::AddATexture, 2, true, false, false},
@@ -1288,6 +1288,10 @@ TEST(GfxTexDictionary, TheImageWriteWalksTexturesTheirCallbacksChange)
         s_pGfxChunkHook = nullptr;
         GfxTexDictionarySetCurrent(pCurrent);
         EXPECT_EQ(c.m_bAnswered, bAnswered);
+        // Fewer textures written than the count promised is a failed write.
+        const bool bShort = c.m_eAct == A::TakeOutTheNext || c.m_eAct == A::DestroyTheNext;
+        if (bShort)
+            EXPECT_EQ(E_GFX_WRITE, GfxTakeError().m_uCode);
         EXPECT_EQ(pFirst, oHook.m_pActedOn);
         EXPECT_EQ(c.m_iWritten, oHook.m_aiCalls[0]);
         if (c.m_eAct == A::DestroyAndRebuild)
@@ -1350,8 +1354,13 @@ TEST(GfxTextureChunk, ASizeCallbackThatEndsTheTextureEndsTheWrite)
             GfxTexDictionarySetCurrent(pCurrent);
             const bool bEnds = eAct == A::Destroy || eAct == A::DestroyAndRebuild || eAct == A::DestroyTheCurrent;
             // The dictionary's write meets the added texture, one without a
-            // raster, after its size and count: it fails to be written.
-            EXPECT_EQ(!bEnds && !(bDictionary && eAct == A::AddATexture), bAnswered);
+            // raster, after its size and count: it fails to be written. One
+            // taken out after the count leaves the chunk short of it: a failed
+            // write too.
+            const bool bShort = bDictionary && eAct == A::TakeOut;
+            EXPECT_EQ(!bEnds && !(bDictionary && eAct == A::AddATexture) && !bShort, bAnswered);
+            if (bShort)
+                EXPECT_EQ(E_GFX_WRITE, GfxTakeError().m_uCode);
             if (bEnds)
                 EXPECT_TRUE(oOut.Take().empty());
             ASSERT_NE(nullptr, oHook.m_pActedOn);

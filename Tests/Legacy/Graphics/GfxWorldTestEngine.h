@@ -8,7 +8,7 @@
 class GfxWorldEngine : public GfxStartedEngine
 {
 public:
-    GfxWorldEngine() : GfxStartedEngine(&GfxWorldLibraryAttach) {}
+    explicit GfxWorldEngine(int (*a_pfnAttach)() = &GfxWorldLibraryAttach) : GfxStartedEngine(a_pfnAttach) {}
 };
 
 // Bytes of a float, for expected outputs typed by hand.

@@ -456,8 +456,11 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
     // dictionary, destroy or add some (one not reached that left is passed
     // over, one added waits) or destroy the dictionary (null); a texture that
     // fails to be written (also one destroyed by its callback) ends the write
-    // with null: the count written already promised it.
+    // with null: the count written already promised it. So does a walk that
+    // wrote fewer textures than that count, its callbacks having taken out or
+    // destroyed ones not reached yet.
     bool bFailed = false;
+    std::int32_t iWritten = 0;
     GfxLink* pHead = &a_pDictionary->m_oTextures;
     const auto TextureOf = [](GfxLink* a_pLink)
     { return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink)); };
@@ -466,12 +469,20 @@ GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDiction
         [pHead, &TextureOf](GfxTexture* a_pTexture)
         { return a_pTexture->m_oLink.m_pPrev != pHead ? TextureOf(a_pTexture->m_oLink.m_pPrev) : nullptr; },
         [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
-        [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        [a_pStream, &bFailed, &iWritten](GfxTexture& a_rTexture)
         {
             bFailed = GfxTextureStreamWriteImages(&a_rTexture, a_pStream) == nullptr;
+            iWritten += bFailed ? 0 : 1;
             return !bFailed;
         });
-    return bAlive && !bFailed ? a_pDictionary : nullptr;
+    if (!bAlive || bFailed)
+        return nullptr;
+    if (iWritten != iCount)
+    {
+        GfxErrorSetCode(E_GFX_WRITE);
+        return nullptr;
+    }
+    return a_pDictionary;
 }
 
 // --- The texture chunk ----------------------------------------------------------
@@ -631,11 +642,14 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
     if (!GfxStreamWrite(a_pStream, auWord, 4))
         return nullptr;
     // A texture whose callback ends it, or one that fails, fails the write, as
-    // one that destroys the dictionary does.
+    // one that destroys the dictionary does, and as a walk that wrote fewer
+    // textures than the count written (callbacks took out or destroyed ones
+    // not reached yet).
     bool bFailed = false;
+    std::int32_t iWritten = 0;
     const bool bAlive = GfxGuardedWalk(
         a_pDictionary->m_oLife, GfxFirstListed(a_pDictionary), SGfxNextListed{&a_pDictionary->m_oTextures},
-        &GfxListedEntry, [a_pStream, &bFailed](GfxTexture& a_rTexture)
+        &GfxListedEntry, [a_pStream, &bFailed, &iWritten](GfxTexture& a_rTexture)
         {
             std::uint32_t uNative = 0;
             bFailed = true;
@@ -649,10 +663,16 @@ GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, G
                 || !GfxRegistryWriteChunk(&g_oGfxTextureRegistry, a_pStream, &a_rTexture, &a_rTexture.m_oLife))
                 return false;
             bFailed = false;
+            ++iWritten;
             return true;
         });
     if (!bAlive || bFailed)
         return nullptr;
+    if (iWritten != iCount)
+    {
+        GfxErrorSetCode(E_GFX_WRITE);
+        return nullptr;
+    }
     return GfxRegistryWriteChunk(&g_oGfxTexDictionaryRegistry, a_pStream, a_pDictionary, &a_pDictionary->m_oLife) ? a_pDictionary : nullptr;
 }
 

@@ -341,7 +341,11 @@ const Gfx2dBrush* Gfx2dBrushStreamWrite(const Gfx2dBrush* a_pBrush, GfxStream* a
     std::memcpy(auRecord + 100, &a_pBrush->m_uFlags, 4);
     std::memcpy(auRecord + 104, &a_pBrush->m_fHalfWidth, 4);
     std::memcpy(auRecord + 108, &uTexture, 4);
-    if (!GfxStreamWriteChunkHeader(a_pStream, Gfx2dChunkBrush, Gfx2dBrushStreamGetSize(a_pBrush), GfxLibraryVersion)
+    // No size (the texture gave none): nothing is written.
+    const std::uint32_t uSize = Gfx2dBrushStreamGetSize(a_pBrush);
+    if (uSize == 0)
+        return nullptr;
+    if (!GfxStreamWriteChunkHeader(a_pStream, Gfx2dChunkBrush, uSize, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auRecord, sizeof(auRecord)))
         return nullptr;
     if (a_pBrush->m_pTexture && !GfxTextureStreamWrite(a_pBrush->m_pTexture, a_pStream))
@@ -353,7 +357,13 @@ std::uint32_t Gfx2dBrushStreamGetSize(const Gfx2dBrush* a_pBrush)
 {
     if (!a_pBrush)
         return 0;
-    return Gfx2dBrushRecordBytes + (a_pBrush->m_pTexture ? 12 + GfxTextureStreamGetSize(a_pBrush->m_pTexture) : 0);
+    if (!a_pBrush->m_pTexture)
+        return Gfx2dBrushRecordBytes;
+    // A texture that gives no size leaves the brush none; the sum is made in
+    // 64 bits and one past 32 bits is no size too.
+    const std::uint32_t uTexture = GfxTextureStreamGetSize(a_pBrush->m_pTexture);
+    const std::uint64_t uSize = Gfx2dBrushRecordBytes + 12 + std::uint64_t(uTexture);
+    return uTexture == 0 || uSize > 0xFFFFFFFFu ? 0 : std::uint32_t(uSize);
 }
 
 void Gfx2dBrushesSetPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBlocksAtCreation)

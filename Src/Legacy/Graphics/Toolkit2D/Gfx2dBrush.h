@@ -88,6 +88,8 @@ Gfx2dBrush* Gfx2dBrushStreamRead(GfxStream* a_pStream);
 int Gfx2dBrushStreamReadInto(Gfx2dBrush* a_pBrush, GfxStream* a_pStream);
 Gfx2dBrush* Gfx2dBrushStreamReadFields(Gfx2dBrush* a_pBrush, const std::uint8_t* a_pRecord, GfxStream* a_pStream);
 const Gfx2dBrush* Gfx2dBrushStreamWrite(const Gfx2dBrush* a_pBrush, GfxStream* a_pStream);
+// The brush chunk's payload; 0, no size, when its texture gives none (the
+// write then fails with nothing written).
 std::uint32_t Gfx2dBrushStreamGetSize(const Gfx2dBrush* a_pBrush);
 
 void Gfx2dBrushesSetPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBlocksAtCreation);
