@@ -60,6 +60,11 @@ namespace
 constexpr auto HmGeneratorPlace = [](oIHmGenerator& a_rGenerator) -> const oCLifeAnchor& {
     return a_rGenerator.GetMapPlace();
 };
+// The same for its effectors: an effector's call may add effectors (they
+// wait for the next walk) or destroy the map.
+constexpr auto HmEffectorPlace = [](oIHmLayerEffector& a_rEffector) -> const oCLifeAnchor& {
+    return a_rEffector.GetMapPlace();
+};
 } // namespace
 
 void oCBasicHeightMapGo::RegisterMembers(oCMetaClass* a_pClass)
@@ -327,8 +332,9 @@ void oCBasicHeightMapGo::GameRegister()
     if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
                           [](oIHmGenerator& a_rGenerator) { a_rGenerator.OnGameRegister(); }))
         return;
-    for (oIHmLayerEffector* p : m_vpEffectors)
-        p->OnGameRegister();
+    if (!oWalkLifeGuarded(m_vpEffectors.Data(), m_vpEffectors.Count(), GetObjectLife(), HmEffectorPlace,
+                          [](oIHmLayerEffector& a_rEffector) { a_rEffector.OnGameRegister(); }))
+        return;
     m_pPrivateMaterial.Release();
     if (!m_rMaterial.IsEmpty())
     {
@@ -357,13 +363,15 @@ void oCBasicHeightMapGo::GameUnregister()
     LeaveUpdateStep();
     m_pPrivateMaterial.Release();
     m_rMaterial.ReleaseResource();
-    for (oIHmLayerEffector* p : m_vpEffectors)
-        p->OnGameUnregister();
+    if (!oWalkLifeGuarded(m_vpEffectors.Data(), m_vpEffectors.Count(), GetObjectLife(), HmEffectorPlace,
+                          [](oIHmLayerEffector& a_rEffector) { a_rEffector.OnGameUnregister(); }))
+        return;
     if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
                           [](oIHmGenerator& a_rGenerator) { a_rGenerator.OnGameUnregister(); }))
         return;
-    for (oIHmLayerEffector* p : m_vpEffectors)
-        p->OnDetach();
+    if (!oWalkLifeGuarded(m_vpEffectors.Data(), m_vpEffectors.Count(), GetObjectLife(), HmEffectorPlace,
+                          [](oIHmLayerEffector& a_rEffector) { a_rEffector.OnDetach(); }))
+        return;
     if (!oWalkLifeGuarded(m_vpGenerators.Data(), m_vpGenerators.Count(), GetObjectLife(), HmGeneratorPlace,
                           [](oIHmGenerator& a_rGenerator) { a_rGenerator.Clear(); }))
         return;

@@ -4,6 +4,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -38,11 +39,16 @@ public:
     oCHmInputLayerSelector& GetSelector() { return m_oSelector; }
     const oCHmInputLayerSelector& GetSelector() const { return m_oSelector; }
     const oSHmSelectorList& GetSelectorList() const { return m_oSelectors; }
+    // The effector's place in its map's list: an effector stays in its map
+    // until it is destroyed, so the place ends with it (the map's walks
+    // stand guard on it).
+    const oCLifeAnchor& GetMapPlace() const { return m_oMapPlace; }
 
 private:
     oIHmLayerOwner* m_pOwner = nullptr;
     oCHmInputLayerSelector m_oSelector;
     oSHmSelectorList m_oSelectors;
+    oCLifeAnchor m_oMapPlace;
 };
 
 oCONTAINER_OBJECT_POINTER(oIHmLayerEffector);

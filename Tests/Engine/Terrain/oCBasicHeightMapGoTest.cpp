@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -574,6 +575,55 @@ TEST(oCBasicHeightMapGo, GeneratorsThatAddGeneratorsWhileTheMapWalksThem)
         for (oCHmTestGenerator* p : vpAdded)
             EXPECT_NE(p->m_sJournal.find("upd "), std::string::npos) << "the next update reaches it";
         EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
+    }
+}
+
+TEST(oCBasicHeightMapGo, EffectorsThatAddEffectorsWhileTheMapWalksThem)
+{
+    // An effector holds its map: one that adds effectors from its
+    // registration, unregistration or detach grows the map's list under the
+    // walk. The added ones wait for the next walk; the others are still each
+    // reached once.
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::function<void(oCHmTestEffector&)> oCHmTestEffector::* m_pHook;
+        // What the later walks tell an added one.
+        const char* m_pAddedJournal;
+    };
+    const oSCase aCases[] = {
+        {"registration", &oCHmTestEffector::m_fnOnRegister, "unreg detach "},
+        {"unregistration", &oCHmTestEffector::m_fnOnUnregister, "detach "},
+        {"detach", &oCHmTestEffector::m_fnOnDetach, ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oCGameScene oScene;
+        auto pLevel = std::make_unique<oCGameLevel>();
+        auto* pMap = oTCreateSerializable<oCBasicHeightMapGo>();
+        auto* pFirst = oTCreateSerializable<oCHmTestEffector>();
+        auto* pSecond = oTCreateSerializable<oCHmTestEffector>();
+        pMap->AddLayerEffector(pFirst);
+        pMap->AddLayerEffector(pSecond);
+        std::vector<oCHmTestEffector*> vpAdded;
+        pFirst->*rCase.m_pHook = [&vpAdded](oCHmTestEffector& a_rSelf) {
+            if (!vpAdded.empty())
+                return;
+            for (int i = 0; i < 16; ++i)
+            {
+                vpAdded.push_back(oTCreateSerializable<oCHmTestEffector>());
+                static_cast<oCBasicHeightMapGo*>(a_rSelf.GetHeightMap())->AddLayerEffector(vpAdded.back());
+            }
+        };
+        pLevel->AddObject(pMap);
+        oScene.RegisterLevel(pLevel.get(), true);
+        EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
+        ASSERT_EQ(vpAdded.size(), 16u);
+        EXPECT_EQ(pSecond->m_sJournal, "reg unreg detach ");
+        EXPECT_EQ(pMap->GetLayerEffectors().Count(), 18u);
+        for (oCHmTestEffector* p : vpAdded)
+            EXPECT_EQ(p->m_sJournal, rCase.m_pAddedJournal) << "an added one waits for the next walk";
     }
 }
 

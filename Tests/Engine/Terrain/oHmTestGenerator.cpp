@@ -53,3 +53,11 @@ void oCHmTestTileGenerator::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh
             *pTriangles++ = oSTriangle{{b, c, d}};
         }
 }
+
+oMETA_CLASS_DEFINE_CONCRETE(oCHmTestEffector, oCHmTestEffector::ClassId, oIHmLayerEffector, oEMetaRoute::Virtual)
+
+void oCHmTestEffector::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Test effector"));
+    a_pClass->SetVersion(1, 0);
+}

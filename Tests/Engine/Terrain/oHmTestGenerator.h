@@ -2,6 +2,7 @@
 
 #include "Engine/Terrain/oIHmGenerator.h"
 #include "Engine/Terrain/oIHmGeneratorTiledGeometry.h"
+#include "Engine/Terrain/oIHmLayerEffector.h"
 
 #include <functional>
 #include <string>
@@ -65,4 +66,33 @@ public:
     std::uint32_t m_uAddParams = 0;
     // Builds per tile index.
     std::vector<std::uint32_t> m_vuBuilds;
+};
+
+// An effector that writes what its height map asks of it into a journal
+// ("reg", "unreg", "detach"), and may act on its map from each call.
+class oCHmTestEffector : public oIHmLayerEffector
+{
+    oMETA_CLASS_DECLARE(oCHmTestEffector);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A0004;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    void OnGameRegister() override { Note("reg ", m_fnOnRegister); }
+    void OnGameUnregister() override { Note("unreg ", m_fnOnUnregister); }
+    void OnDetach() override { Note("detach ", m_fnOnDetach); }
+
+    std::string m_sJournal;
+    std::function<void(oCHmTestEffector&)> m_fnOnRegister;
+    std::function<void(oCHmTestEffector&)> m_fnOnUnregister;
+    std::function<void(oCHmTestEffector&)> m_fnOnDetach;
+
+private:
+    void Note(const char* a_pWhat, const std::function<void(oCHmTestEffector&)>& a_rfn)
+    {
+        m_sJournal += a_pWhat;
+        if (a_rfn)
+            a_rfn(*this);
+    }
 };
