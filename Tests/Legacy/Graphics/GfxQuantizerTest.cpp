@@ -153,6 +153,30 @@ TEST(GfxDevice, ImagesGoIntoPalettizedRastersThroughTheQuantizer)
     GfxDeviceSetPixelMemory(false);
 }
 
+TEST(GfxDevice, AnImageLargerThanAPalettizedRasterFillsOnlyTheRaster)
+{
+    // A mip level smaller than its image (a dictionary's levels need not halve) is filled
+    // as far as it reaches, as the true-colour rasters are, and nothing past its rows.
+    GfxDeviceSetPixelMemory(true);
+    {
+        GfxStartedEngine oEngine;
+        GfxImage* pImage = GfxImageOf({0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u,
+                                       0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u},
+                                      3);
+        GfxRaster* pRaster = GfxRasterCreate(1, 1, 0, 0x2604);
+        ASSERT_NE(nullptr, pRaster);
+        ASSERT_NE(nullptr, GfxRasterSetImage(pRaster, pImage));
+        GfxImage* pBack = GfxImageCreate(1, 1, 32);
+        GfxImageAllocatePixels(pBack);
+        ASSERT_NE(nullptr, GfxImageSetFromRaster(pBack, pRaster));
+        EXPECT_EQ(0, std::memcmp(pImage->m_pPixels, pBack->m_pPixels, 4));
+        GfxImageDestroy(pBack);
+        GfxImageDestroy(pImage);
+        GfxRasterDestroy(pRaster);
+    }
+    GfxDeviceSetPixelMemory(false);
+}
+
 TEST(GfxPixelConvert, PackedWordsRoundTripTheirBits)
 {
     const std::uint8_t aColour[4] = {0xF8, 0xFC, 0xF8, 0x80};

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -532,7 +533,13 @@ int GfxDeviceRasterSetImage(void* a_pRaster, void* a_pImage, int)
                 else
                 {
                     GfxQuantizerBuildPalette(aPalette, iEntries, pQuantizer.get());
-                    GfxQuantizerMapImage(pPixels, pRaster->m_iStride, pQuantizer.get(), pImage);
+                    // The image is mapped whole, then only what fits the raster (level) is kept,
+                    // as the other paths keep it: a larger image must not write past its rows.
+                    std::vector<std::uint8_t> vIndices(std::size_t(pImage->m_iWidth) * std::size_t(pImage->m_iHeight));
+                    GfxQuantizerMapImage(vIndices.data(), pImage->m_iWidth, pQuantizer.get(), pImage);
+                    for (std::int32_t y = 0; y < iHeight; ++y)
+                        std::memcpy(pPixels + std::size_t(y) * pRaster->m_iStride,
+                                    vIndices.data() + std::size_t(y) * std::size_t(pImage->m_iWidth), std::size_t(iWidth));
                     for (std::int32_t i = 0; i < iEntries; ++i)
                         GfxStorePaletteEntry(pPalette, i, aPalette + 4 * i, b4);
                 }

@@ -520,7 +520,7 @@ Gfx2dFont* Gfx2dFontReadVersion1(Gfx2dFont* a_pFont, char* a_pName, GfxFsFile* a
         Gfx2dMetricsBaseline(GfxFsReadLine(a_pLine, std::int32_t(Gfx2dMetricsLineSize), a_pFile));
     if (!Gfx2dFontAddGlyphs(a_pFont, Gfx2dMetricsFirstGlyphs))
         return nullptr;
-    std::int64_t iHeight = 0;
+    double dHeight = 0;
     bool bAny = false;
     while (GfxFsReadLine(a_pLine, std::int32_t(Gfx2dMetricsLineSize), a_pFile))
     {
@@ -551,14 +551,15 @@ Gfx2dFont* Gfx2dFontReadVersion1(Gfx2dFont* a_pFont, char* a_pName, GfxFsFile* a
         g->m_pOutline = nullptr;
         if (!Gfx2dMetricsRegister(a_pFont, std::uint32_t(ai[0])))
             return nullptr;
-        iHeight = ai[4] - ai[2];
+        // Each value is within 2^62 either way: their difference is taken where it cannot overflow.
+        dHeight = dBottom - dTop;
         bAny = true;
     }
     Gfx2dFontBuildCodeTable(a_pFont);
     if (bAny)
     {
-        a_pFont->m_fHeight = float(iHeight);
-        a_pFont->m_fBaseline = float(double(iBaseline) / double(iHeight));
+        a_pFont->m_fHeight = float(dHeight);
+        a_pFont->m_fBaseline = float(double(iBaseline) / dHeight);
     }
     a_pFont->m_fSpacing = 0;
     a_pFont->m_iKind = Gfx2dFontKindBitmap;
